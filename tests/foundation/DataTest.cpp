@@ -1,0 +1,93 @@
+#include "platform/foundation/Data.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TemporaryFolder {
+    fs::path path;
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "clarivo-data-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::remove_all(path, ignored);
+    }
+    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path), {})); }
+};
+
+}  // namespace
+
+TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {
+    TemporaryFolder folder;
+    std::string file = (folder.path / "picture.tiff").string();
+    ASSERT_TRUE(writeFileAtomically(file, Data{1, 2, 3}));
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(writeFileAtomically(file, Data{4, 5}));
+    Data back;
+    ASSERT_TRUE(readFileContents(file, &back));
+    EXPECT_EQ(back, (Data{4, 5}));
+    struct stat info{};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(folder.entries(), 1u);
+}
+
+TEST(AtomicWrite, ReadOnlyFolderLeavesTheOldFileAndNoTemporary) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TemporaryFolder folder;
+    std::string file = (folder.path / "old.txt").string();
+    ASSERT_TRUE(writeFileAtomically(file, Data{'o', 'l', 'd'}));
+    fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(writeFileAtomically(file, Data{'n', 'e', 'w'}));
+    fs::permissions(folder.path, fs::perms::owner_all);
+    Data back;
+    ASSERT_TRUE(readFileContents(file, &back));
+    EXPECT_EQ(back, (Data{'o', 'l', 'd'}));
+    EXPECT_EQ(folder.entries(), 1u);
+}
+
+TEST(AtomicWrite, FullDiskLeavesTheOldFileAndNoTemporary) {
+    TemporaryFolder folder;
+    std::string file = (folder.path / "old.txt").string();
+    ASSERT_TRUE(writeFileAtomically(file, Data{'o', 'l', 'd'}));
+    // A file size limit makes the write fail the way a full disk does.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 2;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    bool written = writeFileAtomically(file, Data{'n', 'e', 'w', '!'});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    Data back;
+    ASSERT_TRUE(readFileContents(file, &back));
+    EXPECT_EQ(back, (Data{'o', 'l', 'd'}));
+    EXPECT_EQ(folder.entries(), 1u);
+}
+
+TEST(AtomicWrite, FailureToRenameRemovesTheTemporary) {
+    TemporaryFolder folder;
+    fs::create_directory(folder.path / "taken");  // a folder cannot be replaced by a file
+    EXPECT_FALSE(writeFileAtomically((folder.path / "taken").string(), Data{1}));
+    EXPECT_EQ(folder.entries(), 1u);
+    EXPECT_TRUE(fs::is_directory(folder.path / "taken"));
+}
+
+TEST(AtomicWrite, MissingFolderFails) {
+    EXPECT_FALSE(writeFileAtomically("/nonexistent-clarivo/x", Data{1}));
+    Data none;
+    EXPECT_FALSE(readFileContents("/nonexistent-clarivo/x", &none));
+}
