@@ -1,0 +1,16 @@
+#pragma once
+
+// The lines of crash and exception reports. Outside a signal handler they go through the
+// platform log; inside one they are written straight to standard error in the log's line
+// form ("YYYY-MM-DD HH:MM:SS.mmm program[pid] message"), without allocating or using stdio.
+
+// One log line.
+void crashLog(const char* message);
+
+// Called by the signal handler before it writes anything: from now on lines bypass the
+// platform log, which allocates.
+void enterSignalContext();
+
+// Done when handlers are installed, outside signal context: remembers the local time offset
+// for the handler's time stamps.
+void prepareCrashLog();
