@@ -1,35 +1,54 @@
-#include <QApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
-// A plain window with the pictures given on the command line, each in a scroll area.
+#include "platform/gui/Application.h"
+
+namespace {
+
+// A plain window with the picture in a scroll area, as large as the picture within most of
+// the screen. nullptr when the file cannot be read.
+QScrollArea* pictureWindow(const QString& file) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        std::fprintf(stderr, "clarivo: cannot read %s: %s\n", qPrintable(file),
+                     qPrintable(reader.errorString()));
+        return nullptr;
+    }
+    auto* label = new QLabel;
+    label->setPixmap(QPixmap::fromImage(image));
+    auto* scroll = new QScrollArea;
+    scroll->setAttribute(Qt::WA_DeleteOnClose);
+    scroll->setWidget(label);
+    scroll->setWindowTitle(file);
+    const QSize room = scroll->screen()->availableSize() * 0.8;
+    scroll->resize(std::min(image.width() + 2, room.width()), std::min(image.height() + 2, room.height()));
+    return scroll;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Clarivo");
-    QStringList files = QApplication::arguments().mid(1);
+    Application application(argc, argv);
+    const QStringList files = QApplication::arguments().mid(1);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "usage: clarivo FILE...\n");
+        return 2;
+    }
     int shown = 0;
     for (const QString& file : files) {
-        QImageReader reader(file);
-        QImage image = reader.read();
-        if (image.isNull()) {
-            std::fprintf(stderr, "clarivo: cannot read %s: %s\n", qPrintable(file),
-                         qPrintable(reader.errorString()));
-            continue;
+        if (QScrollArea* window = pictureWindow(file)) {
+            window->show();
+            ++shown;
         }
-        auto* label = new QLabel;
-        label->setPixmap(QPixmap::fromImage(image));
-        auto* scroll = new QScrollArea;
-        scroll->setAttribute(Qt::WA_DeleteOnClose);
-        scroll->setWidget(label);
-        scroll->setWindowTitle(file);
-        scroll->resize(1000, 700);
-        scroll->show();
-        ++shown;
     }
-    if (shown == 0 && !files.isEmpty()) return 1;
-    return application.exec();
+    if (shown == 0) return 1;
+    return application.run();
 }

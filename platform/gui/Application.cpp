@@ -1,0 +1,19 @@
+#include "platform/gui/Application.h"
+
+#include <clocale>
+
+Application::Application(int& argc, char** argv) : application_(argc, argv) {
+    QApplication::setApplicationName("Clarivo");
+    // QApplication adopts the user's locale; numbers we write and read ("%.1f" field texts,
+    // property lists) always use the decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    RunLoop::setCurrent(&runLoop_);
+}
+
+Application::~Application() {
+    if (&RunLoop::current() == &runLoop_) RunLoop::setCurrent(nullptr);
+}
+
+int Application::run() { return QApplication::exec(); }
+
+void Application::terminate(int status) { QApplication::exit(status); }

@@ -1,0 +1,34 @@
+#include "platform/gui/QtRunLoop.h"
+
+#include <QTimer>
+
+#include <climits>
+#include <cmath>
+
+void QtRunLoop::performAfterDelay(double seconds, std::function<void()> work, const void* owner) {
+    const double ms = std::ceil(seconds * 1000.0);
+    const int interval = !(ms > 0) ? 0 : ms >= INT_MAX ? INT_MAX : static_cast<int>(ms);
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(interval);
+    pending_.emplace(timer, owner);
+    connect(timer, &QTimer::timeout, this, [this, timer, work = std::move(work)] {
+        pending_.erase(timer);
+        timer->deleteLater();
+        work();
+    });
+    timer->start();
+}
+
+void QtRunLoop::cancelPerforms(const void* owner) {
+    if (!owner) return;  // unowned work cannot be cancelled
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second == owner) {
+            it->first->stop();
+            it->first->deleteLater();
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#include "platform/gui/InterfaceRegistry.h"
+#include "platform/gui/QtRunLoop.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Log.h"
+
+TEST(QtRunLoop, WorkRunsFromTheLoopInDueOrderAndCanBeCancelled) {
+    QtRunLoop loop;
+    std::vector<int> ran;
+    int owner;
+    loop.performAfterDelay(0.03, [&] { ran.push_back(3); });
+    loop.performAfterDelay(0, [&] { ran.push_back(1); });
+    loop.performAfterDelay(-5, [&] { ran.push_back(2); });
+    loop.performAfterDelay(0.01, [&] { ran.push_back(99); }, &owner);
+    EXPECT_TRUE(ran.empty());  // never inside the call that queued it
+    loop.cancelPerforms(&owner);
+    EXPECT_EQ(loop.pendingCount(), 3u);
+    QTRY_COMPARE(ran.size(), size_t(3));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+namespace {
+struct Tool {
+    std::string name;
+};
+struct OtherOwner {};
+}  // namespace
+
+TEST(InterfaceRegistry, BuildsByNameForAnOwnerOfTheRegisteredType) {
+    InterfaceRegistry::registerBuilder<Tool>("TestBox", [](Tool& tool) -> QWidget* {
+        return new QLabel(QString::fromStdString(tool.name));
+    });
+    Tool tool{"Levels"};
+    std::unique_ptr<QWidget> box(InterfaceRegistry::build("TestBox", tool));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(box.get())->text(), "Levels");
+
+    LogCapture log;
+    OtherOwner other;
+    EXPECT_EQ(InterfaceRegistry::build("TestBox", other), nullptr);
+    EXPECT_EQ(InterfaceRegistry::build("NoSuchBox", tool), nullptr);
+    EXPECT_TRUE(log.contains("NoSuchBox"));
+    EXPECT_FALSE(InterfaceRegistry::hasBuilder("NoSuchBox"));
+}
