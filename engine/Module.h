@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/foundation/Geometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CompactBitmap;
+
+// The base of the adjustment tools. It follows the active document's picture, draws the live
+// preview of the visible part — processed on one side of the document's divider, original on
+// the other, with the divider line and the "Current"/"Original" labels — and commits the tool
+// to the whole picture in place.
+//
+// A tool keeps its parameters in tables computed in parametersChanged() and overrides
+// processRowAt(), which reads source() and writes destination() at the same byte offsets: in
+// preview they are two stores of the visible size, in commit both are the picture itself.
+class Module {
+public:
+    Module();
+    virtual ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    // The interface (box of controls) of the tool; empty for the base.
+    virtual std::string nibName() const;
+    // Returns the controls to their defaults, then recomputes.
+    virtual void resetInspector();
+    // The GUI's box for this tool, opaque to the engine.
+    void* inspectorBox() const { return inspectorBox_; }
+    void setInspectorBox(void* box) { inspectorBox_ = box; }
+
+    // The tool inspector's delegate calls.
+    void* inspectorWillChangeTo(void* inspector, void* box);
+    void inspectorDidChangeTo(void* inspector, void* box);
+    void inspectorWillEnd(void* inspector, void* box);
+
+    void contextSwitch();
+    void moduleDidActivate();
+    virtual void moduleWillDeactivate();
+
+    const std::shared_ptr<CompactBitmap>& currentBitmap() const { return currentBitmap_; }
+    void setCurrentBitmap(std::shared_ptr<CompactBitmap> bitmap);
+    Rect frame() const { return frame_; }
+    void setFrame(Rect frame) { frame_ = frame; }
+    int pixelsWide() const { return pixelsWide_; }
+    void setPixelsWide(int width) { pixelsWide_ = width; }
+    int pixelsHigh() const { return pixelsHigh_; }
+    void setPixelsHigh(int height) { pixelsHigh_ = height; }
+    const std::shared_ptr<CompactBitmap>& source() const { return source_; }
+    const std::shared_ptr<CompactBitmap>& destination() const { return destination_; }
+
+    // Hooks: data derived from the whole picture, from the source, and the tables.
+    virtual void currentBitmapChanged(const void* sender);
+    virtual void sourceChanged(const void* sender);
+    virtual void parametersChanged(const void* sender);
+
+    void reset(const void* sender);
+    void commit(const void* sender);
+
+    void insertDivider(double a, double b, double d);
+    void insertLabel(double a, double b, double d, int align);
+    void insertLabels(double a, double b, double d);
+    void copyRowAt(int x, int y, int count);
+    // The base tool writes the colour negative.
+    virtual void processRowAt(int x, int y, int count);
+    void process();
+    void draw();
+    void drawAt(Point p);
+
+    // The settings as an action description for the sibling editor; empty for the base.
+    virtual std::string lumoraActionRepresentation() const;
+
+    // Names of the tool's text fields, and typing a text into one as a user would (the field's
+    // handler runs). False for a name the tool does not have.
+    virtual std::vector<std::string> fieldNames() const;
+    virtual bool typeIntoField(const std::string& field, const std::string& text);
+
+    // The label images shared by all tools, loaded once from the resources.
+    static const std::shared_ptr<CompactBitmap>& currentLabel();
+    static const std::shared_ptr<CompactBitmap>& originalLabel();
+
+private:
+    void dropStores();
+
+    std::shared_ptr<CompactBitmap> currentBitmap_;
+    std::shared_ptr<CompactBitmap> source_;
+    std::shared_ptr<CompactBitmap> destination_;
+    Rect frame_;
+    Rect sourceFrame_;
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
+    void* inspectorBox_ = nullptr;
+};
