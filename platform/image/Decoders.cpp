@@ -1,0 +1,82 @@
+#include "platform/image/Decoders.h"
+
+#include <cstring>
+
+#include "platform/foundation/Log.h"
+#include "platform/image/BitmapImageRep.h"
+#include "platform/image/DecoderMessages.h"
+
+namespace {
+
+bool startsWith(const Data& data, const char* signature) {
+    const size_t length = strlen(signature);
+    return data.size() >= length && memcmp(data.data(), signature, length) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data) {
+    if (startsWith(data, "II*") || startsWith(data, "MM\0*") || startsWith(data, "II+") ||
+        startsWith(data, "MM\0+"))
+        return decodeTIFF(data);
+    if (startsWith(data, "\x89PNG\r\n\x1a\n")) return decodePNG(data);
+    if (startsWith(data, "\xff\xd8\xff")) return decodeJPEG(data);
+    if (startsWith(data, "GIF87a") || startsWith(data, "GIF89a")) return decodeGIF(data);
+    if (startsWith(data, "BM")) return decodeBMP(data);
+    if (data.size() >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
+        return decodePNM(data);
+    logLine("Picture not read: unknown file format");
+    return nullptr;
+}
+
+std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
+                                                  int samplesPerPixel, bool hasAlpha,
+                                                  const std::string& colorSpaceName,
+                                                  const DecoderMessages& messages) {
+    if (pixelsWide < 1 || pixelsHigh < 1) {
+        messages.fail("empty picture");
+        return nullptr;
+    }
+    // Checked in 64 bits before the narrowing below, so absurd sizes cannot wrap.
+    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX ||
+        pixelsWide * pixelsHigh * uint64_t(samplesPerPixel) > BitmapImageRep::maximumBufferBytes) {
+        messages.fail("picture of " + std::to_string(pixelsWide) + " x " +
+                      std::to_string(pixelsHigh) + " pixels is too large");
+        return nullptr;
+    }
+    auto rep = BitmapImageRep::initWithBitmapDataPlanes(
+        nullptr, int(pixelsWide), int(pixelsHigh), 8, samplesPerPixel, hasAlpha, false,
+        colorSpaceName, 0, 0);
+    if (!rep) messages.fail("out of memory");
+    return rep;
+}
+
+void premultiplyAlpha(BitmapImageRep* rep) {
+    uint8_t* planes[5];
+    rep->getBitmapDataPlanes(planes);
+    const int bits = rep->bitsPerSample(), spp = rep->samplesPerPixel();
+    const unsigned maximum = (1u << bits) - 1;
+    auto address = [&](uint8_t* row0[5], int x, int sample, int* shift) {
+        const size_t bit = rep->isPlanar() ? size_t(x) * bits : (size_t(x) * spp + sample) * bits;
+        *shift = int(8 - bits - bit % 8);
+        return row0[rep->isPlanar() ? sample : 0] + bit / 8;
+    };
+    for (int y = 0; y < rep->pixelsHigh(); ++y) {
+        uint8_t* rows[5];
+        for (int p = 0; p < rep->numberOfPlanes(); ++p)
+            rows[p] = planes[p] + size_t(y) * rep->bytesPerRow();
+        for (int x = 0; x < rep->pixelsWide(); ++x) {
+            int shift;
+            const uint8_t* alphaByte = address(rows, x, spp - 1, &shift);
+            const unsigned alpha = (*alphaByte >> shift) & maximum;
+            if (alpha == maximum) continue;
+            for (int s = 0; s < spp - 1; ++s) {
+                uint8_t* byte = address(rows, x, s, &shift);
+                const unsigned value = (*byte >> shift) & maximum;
+                const unsigned scaled = (value * alpha + maximum / 2) / maximum;
+                *byte = uint8_t((*byte & ~(maximum << shift)) | (scaled << shift));
+            }
+        }
+    }
+}
+

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Data.h"
+
+class BitmapImageRep;
+class DecoderMessages;
+
+// The bitmap decoders. Each answers nullptr after one log line when the bytes are not a picture
+// it can read, and refuses a picture whose pixel buffer would pass the bitmap's limit before
+// allocating it.
+std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data);  // by the file's signature
+std::shared_ptr<BitmapImageRep> decodeTIFF(const Data& data);
+std::shared_ptr<BitmapImageRep> decodePNG(const Data& data);
+std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data);
+std::shared_ptr<BitmapImageRep> decodeGIF(const Data& data);
+std::shared_ptr<BitmapImageRep> decodeBMP(const Data& data);
+std::shared_ptr<BitmapImageRep> decodePNM(const Data& data);
+
+// An 8-bit meshed bitmap of its own memory for a decoder to fill; nullptr and the failure
+// logged through messages when it would be too large.
+std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
+                                                  int samplesPerPixel, bool hasAlpha,
+                                                  const std::string& colorSpaceName,
+                                                  const DecoderMessages& messages);
+// Multiplies the colour samples by the alpha sample (the last), for pictures whose files keep
+// them apart: bitmaps hold premultiplied colour.
+void premultiplyAlpha(BitmapImageRep* rep);
+// The JPEG factor (100 - quality) a JPEG stream's quantisation tables imply, the quality being
+// the one whose libjpeg tables come closest; 0 when the stream holds no tables.
+float estimateJPEGFactor(const uint8_t* stream, size_t length);

@@ -1,0 +1,299 @@
+// TIFF through libtiff, keeping the file's own layout wherever a bitmap can hold it.
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "platform/image/BitmapImageRep.h"
+#include "platform/image/ColorSpaceNames.h"
+#include "platform/image/DecoderMessages.h"
+#include "platform/image/Decoders.h"
+#include "platform/image/TIFFStreams.h"
+
+namespace {
+
+// How the samples of the file map onto the bitmap.
+struct Layout {
+    uint32_t width = 0, height = 0;
+    uint16_t bitsPerSample = 1, samplesPerPixel = 1, planarConfig = PLANARCONFIG_CONTIG;
+    bool hasAlpha = false, unassociatedAlpha = false, palette = false;
+    const std::string* colorSpace = nullptr;
+
+    int outputBits() const { return bitsPerSample == 16 || palette ? 8 : bitsPerSample; }
+    int outputSamples() const { return palette ? 3 : samplesPerPixel; }
+    bool planar() const { return planarConfig == PLANARCONFIG_SEPARATE && samplesPerPixel > 1; }
+    int planeCount() const { return planar() ? samplesPerPixel : 1; }
+    int samplesPerPlanePixel() const { return planar() ? 1 : samplesPerPixel; }
+};
+
+// The layout the bitmap keeps, or false when the general RGBA reader must convert the file.
+bool nativeLayout(TIFF* tiff, Layout* layout) {
+    uint16_t photometric, compression, sampleFormat, extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    const uint16_t bits = layout->bitsPerSample;
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) return false;
+    if (sampleFormat != SAMPLEFORMAT_UINT && sampleFormat != SAMPLEFORMAT_VOID) return false;
+    if (compression == COMPRESSION_OJPEG) return false;
+
+    int colorSamples;
+    switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+        colorSamples = 1, layout->colorSpace = &NSCalibratedWhiteColorSpace;
+        break;
+    case PHOTOMETRIC_MINISWHITE:
+        colorSamples = 1, layout->colorSpace = &NSCalibratedBlackColorSpace;
+        break;
+    case PHOTOMETRIC_RGB:
+        colorSamples = 3, layout->colorSpace = &NSCalibratedRGBColorSpace;
+        break;
+    case PHOTOMETRIC_YCBCR:
+        // libjpeg converts JPEG-compressed YCbCr to RGB; other YCbCr goes the general way.
+        if (compression != COMPRESSION_JPEG || bits != 8) return false;
+        TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        colorSamples = 3, layout->colorSpace = &NSCalibratedRGBColorSpace;
+        break;
+    case PHOTOMETRIC_SEPARATED: {
+        uint16_t inkSet;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
+        if (inkSet != INKSET_CMYK) return false;
+        colorSamples = 4, layout->colorSpace = &NSDeviceCMYKColorSpace;
+        break;
+    }
+    case PHOTOMETRIC_PALETTE:
+        if (layout->samplesPerPixel != 1) return false;
+        layout->palette = true;
+        colorSamples = 1, layout->colorSpace = &NSCalibratedRGBColorSpace;
+        break;
+    default:
+        return false;
+    }
+    if (layout->samplesPerPixel == colorSamples) return extraCount == 0;
+    if (layout->samplesPerPixel != colorSamples + 1 || extraCount != 1) return false;
+    if (extraTypes[0] != EXTRASAMPLE_ASSOCALPHA && extraTypes[0] != EXTRASAMPLE_UNASSALPHA)
+        return false;
+    layout->hasAlpha = true;
+    layout->unassociatedAlpha = extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
+    return true;
+}
+
+// Copies count pixels of one plane's row from the file's form into the bitmap's.
+class RowConverter {
+public:
+    RowConverter(TIFF* tiff, const Layout& layout) : layout_(layout) {
+        if (!layout.palette) return;
+        uint16_t *r, *g, *b;
+        TIFFGetField(tiff, TIFFTAG_COLORMAP, &r, &g, &b);
+        const size_t entries = size_t(1) << layout.bitsPerSample;
+        // Some writers store 8-bit colour maps; 16-bit ones have entries of 256 and more.
+        bool eightBit = true;
+        for (size_t i = 0; i < entries && eightBit; ++i)
+            eightBit = r[i] < 256 && g[i] < 256 && b[i] < 256;
+        const int shift = eightBit ? 0 : 8;
+        colors_.resize(entries * 3);
+        for (size_t i = 0; i < entries; ++i) {
+            colors_[3 * i] = uint8_t(r[i] >> shift);
+            colors_[3 * i + 1] = uint8_t(g[i] >> shift);
+            colors_[3 * i + 2] = uint8_t(b[i] >> shift);
+        }
+    }
+
+    void convert(const uint8_t* source, uint8_t* target, uint32_t count) const {
+        const int bits = layout_.bitsPerSample;
+        if (layout_.palette) {
+            for (uint32_t x = 0; x < count; ++x, target += 3) {
+                size_t index;
+                if (bits == 16) {
+                    uint16_t v;
+                    memcpy(&v, source + 2 * x, 2);
+                    index = v;
+                } else if (bits == 8) {
+                    index = source[x];
+                } else {
+                    const uint32_t bit = x * bits;
+                    index = (source[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+                }
+                memcpy(target, &colors_[3 * index], 3);
+            }
+        } else if (bits == 16) {
+            const size_t n = size_t(count) * layout_.samplesPerPlanePixel();
+            for (size_t i = 0; i < n; ++i) {
+                uint16_t v;
+                memcpy(&v, source + 2 * i, 2);
+                target[i] = uint8_t(v >> 8);
+            }
+        } else {
+            memcpy(target, source, (size_t(count) * bits * layout_.samplesPerPlanePixel() + 7) / 8);
+        }
+    }
+
+    // Byte offset of pixel x in a bitmap row (x is byte aligned wherever it is used: tile edges).
+    size_t targetOffset(uint32_t x) const {
+        return size_t(x) * layout_.outputBits() * (layout_.planar() ? 1 : layout_.outputSamples()) / 8;
+    }
+
+private:
+    const Layout& layout_;
+    std::vector<uint8_t> colors_;
+};
+
+bool readStrips(TIFF* tiff, const Layout& layout, const RowConverter& converter,
+                BitmapImageRep* rep, uint8_t* const planes[5]) {
+    const tmsize_t size = TIFFScanlineSize(tiff);
+    if (size <= 0) return false;
+    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[size_t(size)]);
+    if (!row) return false;
+    for (int plane = 0; plane < layout.planeCount(); ++plane)
+        for (uint32_t y = 0; y < layout.height; ++y) {
+            if (TIFFReadScanline(tiff, row.get(), y, uint16_t(plane)) < 0) return false;
+            converter.convert(row.get(), planes[plane] + size_t(y) * rep->bytesPerRow(),
+                              layout.width);
+        }
+    return true;
+}
+
+bool readTiles(TIFF* tiff, const Layout& layout, const RowConverter& converter,
+               BitmapImageRep* rep, uint8_t* const planes[5]) {
+    uint32_t tileWidth = 0, tileHeight = 0;
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+    const tmsize_t size = TIFFTileSize(tiff), rowSize = TIFFTileRowSize(tiff);
+    if (tileWidth == 0 || tileHeight == 0 || size <= 0 || rowSize <= 0) return false;
+    std::unique_ptr<uint8_t[]> tile(new (std::nothrow) uint8_t[size_t(size)]);
+    if (!tile) return false;
+    for (int plane = 0; plane < layout.planeCount(); ++plane)
+        for (uint32_t y = 0; y < layout.height; y += tileHeight)
+            for (uint32_t x = 0; x < layout.width; x += tileWidth) {
+                if (TIFFReadTile(tiff, tile.get(), x, y, 0, uint16_t(plane)) < 0) return false;
+                const uint32_t rows = std::min(tileHeight, layout.height - y);
+                const uint32_t count = std::min(tileWidth, layout.width - x);
+                for (uint32_t r = 0; r < rows; ++r)
+                    converter.convert(tile.get() + size_t(r) * rowSize,
+                                      planes[plane] + size_t(y + r) * rep->bytesPerRow() +
+                                          converter.targetOffset(x),
+                                      count);
+            }
+    return true;
+}
+
+std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
+                                           DecoderMessages& messages) {
+    const uint64_t rowBytes =
+        (uint64_t(layout.width) * layout.outputBits() *
+             (layout.planar() ? 1 : layout.outputSamples()) + 7) / 8;
+    if (rowBytes * layout.height * layout.planeCount() > BitmapImageRep::maximumBufferBytes)
+        return messages.fail("picture of " + std::to_string(layout.width) + " x " +
+                             std::to_string(layout.height) + " pixels is too large");
+    auto rep = BitmapImageRep::initWithBitmapDataPlanes(
+        nullptr, int(layout.width), int(layout.height), layout.outputBits(),
+        layout.outputSamples(), layout.hasAlpha, layout.planar(), *layout.colorSpace, 0, 0);
+    if (!rep) return messages.fail("unsupported layout");
+    uint8_t* planes[5];
+    rep->getBitmapDataPlanes(planes);
+    const RowConverter converter(tiff, layout);
+    const bool read = TIFFIsTiled(tiff) ? readTiles(tiff, layout, converter, rep.get(), planes)
+                                        : readStrips(tiff, layout, converter, rep.get(), planes);
+    if (!read) return messages.fail("corrupt data");
+    if (layout.unassociatedAlpha) premultiplyAlpha(rep.get());
+    return rep;
+}
+
+// Everything else libtiff can read, as 8-bit RGB with associated alpha where the file has any.
+std::shared_ptr<BitmapImageRep> readConverted(TIFF* tiff, const Layout& layout,
+                                              DecoderMessages& messages) {
+    char problem[1024] = "";
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&image, tiff, 0, problem))
+        return messages.fail(problem);
+    const bool alpha = image.alpha != 0;
+    auto rep = makeDecodedBitmap(layout.width, layout.height, alpha ? 4 : 3, alpha,
+                                 NSCalibratedRGBColorSpace, messages);
+    std::unique_ptr<uint32_t[]> raster;
+    if (rep) raster.reset(new (std::nothrow) uint32_t[size_t(layout.width) * layout.height]);
+    bool read = false;
+    if (raster) {
+        image.req_orientation = ORIENTATION_TOPLEFT;
+        read = TIFFRGBAImageGet(&image, raster.get(), layout.width, layout.height);
+    }
+    TIFFRGBAImageEnd(&image);
+    if (!rep) return nullptr;
+    if (!read) return messages.fail(raster ? "corrupt data" : "out of memory");
+    const uint32_t* pixel = raster.get();
+    for (uint32_t y = 0; y < layout.height; ++y) {
+        uint8_t* out = rep->bitmapData() + size_t(y) * rep->bytesPerRow();
+        for (uint32_t x = 0; x < layout.width; ++x, ++pixel) {
+            *out++ = uint8_t(TIFFGetR(*pixel));
+            *out++ = uint8_t(TIFFGetG(*pixel));
+            *out++ = uint8_t(TIFFGetB(*pixel));
+            if (alpha) *out++ = uint8_t(TIFFGetA(*pixel));
+        }
+    }
+    return rep;
+}
+
+// The platform's code and factor for the file's compression.
+void readCompression(TIFF* tiff, const Data& data, BitmapImageRep* rep) {
+    uint16_t compression;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG) {
+        rep->setCompression(compression, 0);
+        return;
+    }
+    float factor = 0;
+    uint32_t tableLength = 0;
+    void* tables = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tableLength, &tables) && tables)
+        factor = estimateJPEGFactor(static_cast<const uint8_t*>(tables), tableLength);
+    uint64_t *offsets = nullptr, *counts = nullptr;
+    const bool tiled = TIFFIsTiled(tiff);
+    if (factor == 0 &&
+        TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets) &&
+        TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) &&
+        offsets && counts && offsets[0] < data.size() && counts[0] <= data.size() - offsets[0])
+        factor = estimateJPEGFactor(data.data() + offsets[0], size_t(counts[0]));
+    rep->setCompression(6, factor);
+}
+
+void readResolution(TIFF* tiff, BitmapImageRep* rep) {
+    float x = 0, y = 0;
+    uint16_t unit;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (unit != RESUNIT_INCH && unit != RESUNIT_CENTIMETER) return;
+    if (!TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) || !std::isfinite(x) || x <= 0) return;
+    if (!TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) || !std::isfinite(y) || y <= 0) y = x;
+    const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+    rep->setSize(Size{float(rep->pixelsWide() * 72.0 / (x * perInch)),
+                      float(rep->pixelsHigh() * 72.0 / (y * perInch))});
+}
+
+std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, const Data& data,
+                                              DecoderMessages& messages) {
+    Layout layout;
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
+        !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height) || layout.width == 0 ||
+        layout.height == 0)
+        return messages.fail("no picture size");
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planarConfig);
+    auto rep = nativeLayout(tiff, &layout) ? readNative(tiff, layout, messages)
+                                           : readConverted(tiff, layout, messages);
+    if (!rep) return nullptr;
+    readCompression(tiff, data, rep.get());
+    readResolution(tiff, rep.get());
+    return rep;
+}
+
+}  // namespace
+
+std::shared_ptr<BitmapImageRep> decodeTIFF(const Data& data) {
+    DecoderMessages messages("TIFF");
+    TIFF* tiff = openTIFFForReading(data, &messages);
+    if (!tiff) return messages.fail("not a readable TIFF file");
+    auto rep = readDirectory(tiff, data, messages);
+    TIFFClose(tiff);
+    if (rep) messages.logWarnings();
+    return rep;
+}

@@ -1,0 +1,96 @@
+#include "platform/image/TIFFStreams.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/image/BitmapImageRep.h"
+#include "platform/image/DecoderMessages.h"
+
+namespace {
+
+struct Stream {
+    const Data* input = nullptr;
+    Data* output = nullptr;
+    uint64_t position = 0;
+};
+
+const Data& bytes(const Stream* s) { return s->input ? *s->input : *s->output; }
+
+tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
+    auto* s = static_cast<Stream*>(handle);
+    const Data& data = bytes(s);
+    if (size <= 0 || s->position >= data.size()) return 0;
+    const uint64_t n = std::min<uint64_t>(uint64_t(size), data.size() - s->position);
+    memcpy(buffer, data.data() + s->position, n);
+    s->position += n;
+    return tmsize_t(n);
+}
+
+tmsize_t writeProc(thandle_t handle, void* buffer, tmsize_t size) {
+    auto* s = static_cast<Stream*>(handle);
+    if (!s->output || size < 0) return -1;
+    const uint64_t end = s->position + uint64_t(size);
+    if (end > s->output->size()) s->output->resize(end);
+    memcpy(s->output->data() + s->position, buffer, size_t(size));
+    s->position = end;
+    return size;
+}
+
+toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
+    auto* s = static_cast<Stream*>(handle);
+    int64_t base = 0;
+    if (whence == SEEK_CUR) base = int64_t(s->position);
+    else if (whence == SEEK_END) base = int64_t(bytes(s).size());
+    const int64_t target = base + int64_t(offset);
+    if (target < 0) return toff_t(-1);
+    s->position = uint64_t(target);
+    return s->position;
+}
+
+int closeProc(thandle_t handle) {
+    delete static_cast<Stream*>(handle);
+    return 0;
+}
+
+toff_t sizeProc(thandle_t handle) { return bytes(static_cast<Stream*>(handle)).size(); }
+
+int mapProc(thandle_t handle, void** base, toff_t* size) {
+    auto* s = static_cast<Stream*>(handle);
+    if (!s->input) return 0;
+    *base = const_cast<uint8_t*>(s->input->data());
+    *size = s->input->size();
+    return 1;
+}
+
+void unmapProc(thandle_t, void*, toff_t) {}
+
+int errorHandler(TIFF*, void* user, const char* module, const char* fmt, va_list args) {
+    static_cast<DecoderMessages*>(user)->addFormatted(module, fmt, args);
+    return 1;  // handled: libtiff's own handler stays silent
+}
+
+TIFF* open(Stream* stream, const char* mode, DecoderMessages* messages) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, errorHandler, messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, errorHandler, messages);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(BitmapImageRep::maximumBufferBytes));
+    TIFF* tiff = TIFFClientOpenExt("memory", mode, stream, readProc, writeProc, seekProc,
+                                   closeProc, sizeProc, mapProc, unmapProc, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff) delete stream;  // libtiff closes the stream only once it is open
+    return tiff;
+}
+
+}  // namespace
+
+TIFF* openTIFFForReading(const Data& data, DecoderMessages* messages) {
+    auto* stream = new Stream;
+    stream->input = &data;
+    return open(stream, "r", messages);
+}
+
+TIFF* openTIFFForWriting(Data* data, DecoderMessages* messages) {
+    auto* stream = new Stream;
+    stream->output = data;
+    return open(stream, "w", messages);
+}

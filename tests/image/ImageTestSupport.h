@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Data.h"
+#include "platform/image/BitmapImageRep.h"
+
+// A scratch folder for one test, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Sample s of pixel (x, y) of a bitmap, as stored (any depth, meshed or planar).
+unsigned sampleAt(const BitmapImageRep& rep, int x, int y, int s);
+
+// The output of a program run through the shell with its standard error; the exit status in
+// *status.
+std::string runProgram(const std::string& command, int* status);

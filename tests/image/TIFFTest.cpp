@@ -1,0 +1,216 @@
+#include <tiffio.h>
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ImageTestSupport.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/BitmapImageRep.h"
+#include "platform/image/ColorSpaceNames.h"
+
+namespace {
+
+enum Alpha { noAlpha, associated, unassociated };
+
+struct Layout {
+    const char* name;
+    uint16_t photometric, bits, samples;
+    bool separate;
+    Alpha alpha;
+    bool tiled;
+    uint16_t compression;
+    const std::string* expectedSpace;
+};
+
+constexpr uint32_t width = 21, height = 19;  // odd, and more than one 16 x 16 tile
+
+// The file's sample s of pixel (x, y).
+unsigned fileSample(const Layout& l, uint32_t x, uint32_t y, int s) {
+    const unsigned maximum = (1u << l.bits) - 1;
+    if (l.alpha != noAlpha && s == l.samples - 1)
+        return (x + y) % 3 == 0 ? maximum : (x + y) % 3 == 1 ? 0 : maximum / 3;
+    return (x * 37 + y * 11 + unsigned(s) * 71 + 3) * (l.bits == 16 ? 263 : 1) & maximum;
+}
+
+uint16_t paletteEntry(int channel, unsigned index) {
+    return uint16_t((index * 4099 + unsigned(channel) * 13000) & 0xffff);
+}
+
+// Packs samples of one plane's row, most significant bits first (16-bit in native order).
+std::vector<uint8_t> packRow(const Layout& l, uint32_t count, uint32_t x0, uint32_t y, int plane) {
+    const int perPixel = l.separate ? 1 : l.samples;
+    std::vector<uint8_t> row((size_t(count) * perPixel * l.bits + 7) / 8);
+    size_t bit = 0;
+    for (uint32_t x = x0; x < x0 + count; ++x)
+        for (int k = 0; k < perPixel; ++k, bit += l.bits) {
+            const unsigned v = x < width && y < height ? fileSample(l, x, y, l.separate ? plane : k) : 0;
+            if (l.bits == 16) {
+                const uint16_t v16 = uint16_t(v);
+                memcpy(&row[bit / 8], &v16, 2);
+            } else if (l.bits == 8) {
+                row[bit / 8] = uint8_t(v);
+            } else {
+                row[bit / 8] |= uint8_t(v << (8 - l.bits - bit % 8));
+            }
+        }
+    return row;
+}
+
+Data writeTIFF(const Layout& l, const ScratchFolder& folder) {
+    const std::string path = folder.file(std::string(l.name) + ".tiff");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, l.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, l.samples);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, l.photometric);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, l.compression);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, l.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 144.0f);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 36.0f);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (l.alpha != noAlpha) {
+        const uint16_t type = l.alpha == associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &type);
+    }
+    if (l.photometric == PHOTOMETRIC_PALETTE) {
+        std::vector<uint16_t> map[3];
+        for (int c = 0; c < 3; ++c)
+            for (unsigned i = 0; i < (1u << l.bits); ++i) map[c].push_back(paletteEntry(c, i));
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+    }
+    const int planes = l.separate ? l.samples : 1;
+    if (l.tiled) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+        for (int p = 0; p < planes; ++p)
+            for (uint32_t ty = 0; ty < height; ty += 16)
+                for (uint32_t tx = 0; tx < width; tx += 16) {
+                    std::vector<uint8_t> tile;
+                    for (uint32_t r = 0; r < 16; ++r) {
+                        const auto row = packRow(l, 16, tx, ty + r, p);
+                        tile.insert(tile.end(), row.begin(), row.end());
+                    }
+                    TIFFWriteTile(tiff, tile.data(), tx, ty, 0, uint16_t(p));
+                }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+        for (int p = 0; p < planes; ++p)
+            for (uint32_t y = 0; y < height; ++y) {
+                auto row = packRow(l, width, 0, y, p);
+                TIFFWriteScanline(tiff, row.data(), y, uint16_t(p));
+            }
+    }
+    TIFFClose(tiff);
+    Data data;
+    readFileContents(path, &data);
+    return data;
+}
+
+// What the bitmap must hold for sample s of pixel (x, y).
+unsigned expectedSample(const Layout& l, uint32_t x, uint32_t y, int s) {
+    if (l.photometric == PHOTOMETRIC_PALETTE) return paletteEntry(s, fileSample(l, x, y, 0)) >> 8;
+    const unsigned shift = l.bits == 16 ? 8 : 0, maximum = ((1u << l.bits) - 1) >> shift;
+    unsigned v = fileSample(l, x, y, s) >> shift;
+    if (l.alpha == unassociated && s != l.samples - 1) {
+        const unsigned a = fileSample(l, x, y, l.samples - 1) >> shift;
+        v = (v * a + maximum / 2) / maximum;
+    }
+    return v;
+}
+
+const Layout layouts[] = {
+    {"rgb8", PHOTOMETRIC_RGB, 8, 3, false, noAlpha, false, COMPRESSION_NONE, &NSCalibratedRGBColorSpace},
+    {"rgb8planar", PHOTOMETRIC_RGB, 8, 3, true, noAlpha, false, COMPRESSION_NONE, &NSCalibratedRGBColorSpace},
+    {"rgb16", PHOTOMETRIC_RGB, 16, 3, false, noAlpha, false, COMPRESSION_LZW, &NSCalibratedRGBColorSpace},
+    {"rgba8assoc", PHOTOMETRIC_RGB, 8, 4, false, associated, false, COMPRESSION_NONE, &NSCalibratedRGBColorSpace},
+    {"rgba8unassoc", PHOTOMETRIC_RGB, 8, 4, false, unassociated, false, COMPRESSION_LZW, &NSCalibratedRGBColorSpace},
+    {"rgba16unassocPlanar", PHOTOMETRIC_RGB, 16, 4, true, unassociated, false, COMPRESSION_NONE, &NSCalibratedRGBColorSpace},
+    {"rgb4", PHOTOMETRIC_RGB, 4, 3, false, noAlpha, false, COMPRESSION_NONE, &NSCalibratedRGBColorSpace},
+    {"grey1", PHOTOMETRIC_MINISBLACK, 1, 1, false, noAlpha, false, COMPRESSION_NONE, &NSCalibratedWhiteColorSpace},
+    {"grey2", PHOTOMETRIC_MINISBLACK, 2, 1, false, noAlpha, false, COMPRESSION_NONE, &NSCalibratedWhiteColorSpace},
+    {"grey4", PHOTOMETRIC_MINISBLACK, 4, 1, false, noAlpha, false, COMPRESSION_ADOBE_DEFLATE, &NSCalibratedWhiteColorSpace},
+    {"grey8", PHOTOMETRIC_MINISBLACK, 8, 1, false, noAlpha, false, COMPRESSION_PACKBITS, &NSCalibratedWhiteColorSpace},
+    {"grey16", PHOTOMETRIC_MINISBLACK, 16, 1, false, noAlpha, false, COMPRESSION_NONE, &NSCalibratedWhiteColorSpace},
+    {"whiteIsZero1", PHOTOMETRIC_MINISWHITE, 1, 1, false, noAlpha, false, COMPRESSION_CCITTFAX4, &NSCalibratedBlackColorSpace},
+    {"whiteIsZero8", PHOTOMETRIC_MINISWHITE, 8, 1, false, noAlpha, false, COMPRESSION_NONE, &NSCalibratedBlackColorSpace},
+    {"greyAlpha2unassoc", PHOTOMETRIC_MINISBLACK, 2, 2, false, unassociated, false, COMPRESSION_NONE, &NSCalibratedWhiteColorSpace},
+    {"greyAlpha8planar", PHOTOMETRIC_MINISBLACK, 8, 2, true, associated, false, COMPRESSION_NONE, &NSCalibratedWhiteColorSpace},
+    {"cmyk8", PHOTOMETRIC_SEPARATED, 8, 4, false, noAlpha, false, COMPRESSION_NONE, &NSDeviceCMYKColorSpace},
+    {"cmyk8planar", PHOTOMETRIC_SEPARATED, 8, 4, true, noAlpha, false, COMPRESSION_LZW, &NSDeviceCMYKColorSpace},
+    {"cmyka8", PHOTOMETRIC_SEPARATED, 8, 5, false, associated, false, COMPRESSION_NONE, &NSDeviceCMYKColorSpace},
+    {"palette4", PHOTOMETRIC_PALETTE, 4, 1, false, noAlpha, false, COMPRESSION_NONE, &NSCalibratedRGBColorSpace},
+    {"palette8", PHOTOMETRIC_PALETTE, 8, 1, false, noAlpha, false, COMPRESSION_LZW, &NSCalibratedRGBColorSpace},
+    {"tiledRgb8", PHOTOMETRIC_RGB, 8, 3, false, noAlpha, true, COMPRESSION_LZW, &NSCalibratedRGBColorSpace},
+    {"tiledGrey4", PHOTOMETRIC_MINISBLACK, 4, 1, false, noAlpha, true, COMPRESSION_NONE, &NSCalibratedWhiteColorSpace},
+    {"tiledCmykPlanar", PHOTOMETRIC_SEPARATED, 8, 4, true, noAlpha, true, COMPRESSION_NONE, &NSDeviceCMYKColorSpace},
+    {"tiledPalette2", PHOTOMETRIC_PALETTE, 2, 1, false, noAlpha, true, COMPRESSION_NONE, &NSCalibratedRGBColorSpace},
+};
+
+class TIFFLayouts : public testing::TestWithParam<Layout> {};
+
+TEST_P(TIFFLayouts, KeepTheFileLayoutAndSamples) {
+    const Layout& l = GetParam();
+    ScratchFolder folder;
+    const Data file = writeTIFF(l, folder);
+    ASSERT_FALSE(file.empty());
+    const auto rep = BitmapImageRep::initWithData(file);
+    ASSERT_TRUE(rep);
+
+    const bool palette = l.photometric == PHOTOMETRIC_PALETTE;
+    EXPECT_EQ(rep->colorSpaceName(), *l.expectedSpace);
+    EXPECT_EQ(rep->bitsPerSample(), l.bits == 16 || palette ? 8 : l.bits);
+    EXPECT_EQ(rep->samplesPerPixel(), palette ? 3 : l.samples);
+    EXPECT_EQ(rep->hasAlpha(), l.alpha != noAlpha);
+    EXPECT_EQ(rep->isPlanar(), l.separate);
+    EXPECT_EQ(rep->pixelsWide(), int(width));
+    EXPECT_EQ(rep->pixelsHigh(), int(height));
+    // 144 by 36 pixels per inch.
+    EXPECT_FLOAT_EQ(rep->size().width, width / 2.0f);
+    EXPECT_FLOAT_EQ(rep->size().height, height * 2.0f);
+    int compression;
+    float factor;
+    rep->getCompression(&compression, &factor);
+    EXPECT_EQ(compression, l.compression);
+
+    int mismatches = 0;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            for (int s = 0; s < rep->samplesPerPixel(); ++s)
+                if (sampleAt(*rep, int(x), int(y), s) != expectedSample(l, x, y, s) && mismatches++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " sample " << s << ": "
+                                  << sampleAt(*rep, int(x), int(y), s) << " not "
+                                  << expectedSample(l, x, y, s);
+    EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TIFFLayouts, testing::ValuesIn(layouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TIFFDecoder, ConvertsLayoutsWithoutABitmapFormThroughRGBA) {
+    // YCbCr without JPEG has no bitmap form of its own; libtiff's RGBA reader converts it.
+    ScratchFolder folder;
+    const std::string path = folder.file("ycbcr.tiff");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    uint8_t grey[2][6] = {{128, 128, 128, 128, 128, 128}, {128, 128, 128, 128, 128, 128}};
+    for (uint32_t y = 0; y < 2; ++y) TIFFWriteScanline(tiff, grey[y], y, 0);
+    TIFFClose(tiff);
+    Data data;
+    ASSERT_TRUE(readFileContents(path, &data));
+    const auto rep = BitmapImageRep::initWithData(data);
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->colorSpaceName(), NSCalibratedRGBColorSpace);
+    EXPECT_EQ(rep->samplesPerPixel(), 3);
+    EXPECT_EQ(rep->bitsPerSample(), 8);
+    EXPECT_NEAR(int(sampleAt(*rep, 1, 1, 1)), 128, 2);
+}
+
+}  // namespace
