@@ -1,0 +1,34 @@
+#include "cli/InfoCommand.h"
+
+#include <cstdio>
+
+#include "cli/Arguments.h"
+#include "cli/PictureFile.h"
+#include "cli/Usage.h"
+#include "platform/image/BitmapImageRep.h"
+
+int infoCommand(const std::vector<std::string>& arguments) {
+    Arguments args;
+    std::string error;
+    if (!args.parse(arguments, {}, {}, &error)) return usageError("info: " + error);
+    if (args.operands().size() != 1) return usageError("info takes one FILE");
+
+    std::shared_ptr<BitmapImageRep> bitmap = readPictureFile(args.operands()[0], &error);
+    if (!bitmap) return failure(error);
+    int compression = 0;
+    float factor = 0;
+    bitmap->getCompression(&compression, &factor);
+    auto yesNo = [](bool b) { return b ? "YES" : "NO"; };
+    std::printf("pixelsWide: %d\n", bitmap->pixelsWide());
+    std::printf("pixelsHigh: %d\n", bitmap->pixelsHigh());
+    std::printf("width: %g\n", double(bitmap->size().width));
+    std::printf("height: %g\n", double(bitmap->size().height));
+    std::printf("colorSpace: %s\n", bitmap->colorSpaceName().c_str());
+    std::printf("bitsPerSample: %d\n", bitmap->bitsPerSample());
+    std::printf("samplesPerPixel: %d\n", bitmap->samplesPerPixel());
+    std::printf("hasAlpha: %s\n", yesNo(bitmap->hasAlpha()));
+    std::printf("isPlanar: %s\n", yesNo(bitmap->isPlanar()));
+    std::printf("compression: %d\n", compression);
+    std::printf("factor: %g\n", double(factor));
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "cli/PictureFile.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/image/BitmapImageRep.h"
+#include "platform/image/EPSImageRep.h"
+
+std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::string* error) {
+    // The readers' log lines become the reason of the one-line message.
+    LogCapture capture;
+    std::shared_ptr<BitmapImageRep> bitmap;
+    std::shared_ptr<ImageRep> representation = ImageRep::imageRepWithContentsOfFile(path);
+    if (auto vector = std::dynamic_pointer_cast<EPSImageRep>(representation)) {
+        bitmap = vector->render();
+        if (bitmap) bitmap->setCompression(5, 0);
+    } else {
+        bitmap = std::dynamic_pointer_cast<BitmapImageRep>(representation);
+    }
+    if (!bitmap) {
+        *error = "cannot read " + path;
+        if (!capture.lines().empty()) *error += " (" + capture.lines().back() + ")";
+    }
+    return bitmap;
+}

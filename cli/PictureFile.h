@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class BitmapImageRep;
+
+// Reads a picture file as a document opens it: a bitmap as the file stores it, with the file's
+// compression and factor; a vector picture rendered at 72 pixels per inch, with compression
+// 5 (LZW) and factor 0. nullptr, with a one-line reason in error, when it cannot.
+std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::string* error);
