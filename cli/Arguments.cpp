@@ -1,5 +1,8 @@
 #include "cli/Arguments.h"
 
+#include <charconv>
+#include <cmath>
+
 bool Arguments::parse(const std::vector<std::string>& arguments,
                       const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions, std::string* error) {
@@ -37,4 +40,20 @@ const std::vector<std::string>& Arguments::values(const std::string& option) con
 std::string Arguments::value(const std::string& option) const {
     const std::vector<std::string>& all = values(option);
     return all.empty() ? std::string() : all.back();
+}
+
+bool parseNumbers(const std::string& text, char separator, size_t count, double* numbers) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (p == end || *p != separator) return false;
+            ++p;
+        }
+        if (p != end && *p == '+') return false;  // from_chars takes no plus sign; nor do we
+        auto [next, problem] = std::from_chars(p, end, numbers[i]);
+        if (problem != std::errc() || !std::isfinite(numbers[i])) return false;
+        p = next;
+    }
+    return p == end;
 }

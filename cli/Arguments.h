@@ -25,3 +25,7 @@ private:
     std::map<std::string, std::vector<std::string>> values_;
     std::vector<std::string> operands_;
 };
+
+// Exactly count finite decimal numbers separated by the separator ("3,4" or "640x480"); false
+// for anything else.
+bool parseNumbers(const std::string& text, char separator, size_t count, double* numbers);

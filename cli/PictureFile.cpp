@@ -1,7 +1,9 @@
 #include "cli/PictureFile.h"
 
+#include "engine/CompactBitmap.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
+#include "platform/image/ColorSpaceNames.h"
 #include "platform/image/EPSImageRep.h"
 
 std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::string* error) {
@@ -20,4 +22,18 @@ std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::st
         if (!capture.lines().empty()) *error += " (" + capture.lines().back() + ")";
     }
     return bitmap;
+}
+
+std::shared_ptr<CompactBitmap> openPictureStore(const std::string& path, int* compression,
+                                                float* factor, std::string* error) {
+    std::shared_ptr<BitmapImageRep> bitmap = readPictureFile(path, error);
+    if (!bitmap) return nullptr;
+    if (bitmap->colorSpaceName() == NSDeviceCMYKColorSpace) {
+        *error = path + " is a CMYK picture; only grey and RGB pictures can be opened";
+        return nullptr;
+    }
+    bitmap->getCompression(compression, factor);
+    std::shared_ptr<CompactBitmap> store = CompactBitmap::initWithBitmap(bitmap.get());
+    if (!store) *error = "cannot read " + path;
+    return store;
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/ExportCommand.h"
+#include "cli/ApplyCommand.h"
+#include "cli/DescribeCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/PreviewCommand.h"
 #include "cli/Usage.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +19,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     if (command == "info") return infoCommand(arguments);
     if (command == "export") return exportCommand(arguments);
+    if (command == "apply") return applyCommand(arguments);
+    if (command == "preview") return previewCommand(arguments);
+    if (command == "describe") return describeCommand(arguments);
     return usageError("unknown command '" + command + "'");
 }

@@ -165,9 +165,6 @@ TEST_F(Cli, UnreadableOrRefusedInputExitsWithOneLineAndLeavesTheOutputAlone) {
     EXPECT_EQ(contents(path("out.tiff")), "old");
     EXPECT_EQ(files(), (std::vector<std::string>{"cmyk.tiff", "in.tiff", "out.tiff", "text.tiff",
                                                  "truncated.tiff"}));
-    EXPECT_NE(cli({"export", "--type", "3", path("cmyk.tiff"), path("out.tiff")})
-                  .err.find("not supported yet"),
-              std::string::npos);
     EXPECT_NE(cli({"export", "--type", "1", path("cmyk.tiff"), path("out.tiff")}).err.find("CMYK"),
               std::string::npos);
 }

@@ -1,0 +1,89 @@
+#include "cli/PreviewCommand.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include "cli/Arguments.h"
+#include "cli/PictureFile.h"
+#include "cli/ToolSession.h"
+#include "cli/Usage.h"
+#include "engine/CompactBitmap.h"
+#include "engine/Module.h"
+#include "platform/image/BitmapImageRep.h"
+#include "platform/image/PNGWriter.h"
+
+namespace {
+
+enum class Output { tiff, png, unknown };
+
+Output outputFor(const std::string& path) {
+    const size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return Output::unknown;
+    const char* extension = path.c_str() + dot + 1;
+    if (strcasecmp(extension, "png") == 0) return Output::png;
+    if (strcasecmp(extension, "tif") == 0 || strcasecmp(extension, "tiff") == 0) return Output::tiff;
+    return Output::unknown;
+}
+
+}  // namespace
+
+int previewCommand(const std::vector<std::string>& arguments) {
+    Arguments args;
+    std::string error;
+    if (!args.parse(arguments, {"--tool", "--set", "--size", "--zoom", "--origin", "--divider"},
+                    {"--no-divider", "--no-labels"}, &error))
+        return usageError("preview: " + error);
+    double size[2], zoom = 1, origin[2] = {0, 0}, divider[3] = {1, 0, 0};
+    if (!args.has("--size")) return usageError("preview needs --size WxH");
+    if (!parseNumbers(args.value("--size"), 'x', 2, size) || size[0] < 1 || size[1] < 1 ||
+        size[0] > 65535 || size[1] > 65535)
+        return usageError("preview: --size takes WxH, each 1 to 65535, not '" + args.value("--size") + "'");
+    if (args.has("--zoom") && (!parseNumbers(args.value("--zoom"), ',', 1, &zoom) || zoom <= 0))
+        return usageError("preview: --zoom takes a number above 0, not '" + args.value("--zoom") + "'");
+    if (args.has("--origin") && !parseNumbers(args.value("--origin"), ',', 2, origin))
+        return usageError("preview: --origin takes X,Y, not '" + args.value("--origin") + "'");
+    if (args.has("--divider") && !parseNumbers(args.value("--divider"), ',', 3, divider))
+        return usageError("preview: --divider takes A,B,D, not '" + args.value("--divider") + "'");
+    if (args.operands().size() != 2) return usageError("preview takes IN and OUT");
+    const std::string& in = args.operands()[0];
+    const std::string& out = args.operands()[1];
+    const Output output = outputFor(out);
+    if (output == Output::unknown) return usageError("preview writes .tiff or .png files, not " + out);
+    ToolSession session;
+    if (!session.setUp(args, &error)) return usageError("preview: " + error);
+
+    int compression = 0;
+    float factor = 0;
+    std::shared_ptr<CompactBitmap> picture = openPictureStore(in, &compression, &factor, &error);
+    if (!picture) return failure(error);
+    session.activate(picture);
+
+    // The divider is kept in the centre of the visible area and handed over in its corner
+    // coordinates; a normal of (0, 0) is the vertical line through the centre.
+    const double w = size[0], h = size[1];
+    double a = divider[0], b = divider[1], d = divider[2];
+    if (a == 0 && b == 0) a = 1, b = 0, d = 0;
+    const double n = std::sqrt(a * a + b * b);
+    a /= n, b /= n, d /= n;
+    HeadlessContext& context = session.context();
+    context.setDivider(a, b, d + a * w / 2 + b * h / 2);
+    context.setShowsDivider(!args.has("--no-divider"));
+    context.setShowsLabels(!args.has("--no-labels"));
+
+    // What a document view does on every redraw of its visible rectangle.
+    Module& module = session.module();
+    module.setPixelsWide(static_cast<int>(w));
+    module.setPixelsHigh(static_cast<int>(h));
+    module.setFrame(Rect(static_cast<float>(origin[0] / zoom), static_cast<float>(origin[1] / zoom),
+                         static_cast<float>(w / zoom), static_cast<float>(h / zoom)));
+    module.drawAt(Point{static_cast<float>(origin[0]), static_cast<float>(origin[1])});
+
+    std::shared_ptr<BitmapImageRep> bitmap = module.destination()->nsBitmapRepresentation();
+    const Data data = output == Output::png ? PNGRepresentation(*bitmap)
+                                            : bitmap->TIFFRepresentationUsingCompression(1, 0);
+    if (data.empty()) return failure("cannot make the picture for " + out);
+    if (!writeFileAtomically(out, data)) return failure("cannot write " + out + ": " + std::strerror(errno));
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "export/ExportTypes.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "export/EPSWriter.h"
+#include "export/JPEGOutput.h"
+#include "platform/image/BitmapImageRep.h"
+
+namespace {
+constexpr int exportQuality = 75;
+constexpr float tiffJPEGFactor = 10.0f;
+const char* const exportTypeNames[] = {"TIFF",          "TIFF with LZW", "TIFF with JPEG",
+                                       "EPS",           "EPS with JPEG", "JPEG"};
+}  // namespace
+
+Data dataForBitmap(const BitmapImageRep& bitmap, int exportType) {
+    switch (exportType) {
+    case 0: return bitmap.TIFFRepresentationUsingCompression(1, 0.0f);
+    case 1: return bitmap.TIFFRepresentationUsingCompression(5, 0.0f);
+    case 2: return bitmap.TIFFRepresentationUsingCompression(6, tiffJPEGFactor);
+    case 3: return writeLevel1EPS(bitmap);
+    case 4: return writeEPSJpgQFactor(bitmap, exportQuality);
+    case 5: return writeJFIFJpgQFactor(bitmap, exportQuality);
+    default: return {};
+    }
+}
+
+bool parseExportType(const std::string& text, int* exportType) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '5') return false;
+    *exportType = text[0] - '0';
+    return true;
+}
+
+const char* exportTypeName(int exportType) {
+    return exportType >= 0 && exportType <= 5 ? exportTypeNames[exportType] : "unknown";
+}
+
+bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int exportType, std::string* error) {
+    Data data = dataForBitmap(bitmap, exportType);
+    if (data.empty()) {
+        *error = std::string("cannot make the ") + exportTypeName(exportType) + " data for " + path;
+        return false;
+    }
+    if (!writeFileAtomically(path, data)) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+int prudentExportTypeForFile(const std::string& path, int compression, float factor) {
+    const size_t dot = path.find_last_of("./");
+    const std::string extension = dot != std::string::npos && path[dot] == '.' ? path.substr(dot + 1) : "";
+    if (extension == "tiff") return compression == 6 && factor >= 10.0f ? 2 : (compression == 1 ? 0 : 1);
+    if (extension == "jpg") return 5;
+    if (extension == "eps") return compression == 6 ? 4 : 3;
+    return -1;
+}
