@@ -107,7 +107,7 @@ bool Unarchiver::decodeWords(std::vector<T>* values, ArchiveType element, int by
     if (!expectArray(element, static_cast<size_t>(bytes), &count)) return false;
     std::vector<T> read(count);
     for (T& value : read) {
-        uint64_t bits;
+        uint64_t bits = 0;
         readWord(bytes, &bits);  // cannot fail: the count was checked against the bytes left
         value = convert(bits);
     }

@@ -24,31 +24,25 @@ void reportError(png_structp png, png_const_charp message) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-Data PNGRepresentation(const BitmapImageRep& bitmap) {
+// The PNG colour type of the bitmap's layout; -1 for a layout PNG output does not take.
+int colorTypeFor(const BitmapImageRep& bitmap) {
     const std::string& space = bitmap.colorSpaceName();
     const bool grey = space == NSCalibratedWhiteColorSpace || space == NSDeviceWhiteColorSpace;
     const bool rgb = space == NSCalibratedRGBColorSpace || space == NSDeviceRGBColorSpace;
+    const int colours = bitmap.samplesPerPixel() - (bitmap.hasAlpha() ? 1 : 0);
+    if (bitmap.bitsPerSample() != 8 || bitmap.isPlanar() || !(grey ? colours == 1 : rgb && colours == 3))
+        return -1;
+    if (grey) return bitmap.hasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+    return bitmap.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+}
+
+// The rows of the bitmap through libpng; errors jump back to the caller's setjmp.
+void writeRows(png_structp png, png_infop info, const BitmapImageRep& bitmap) {
     const int samples = bitmap.samplesPerPixel();
     const int colours = samples - (bitmap.hasAlpha() ? 1 : 0);
-    if (bitmap.bitsPerSample() != 8 || bitmap.isPlanar() || !(grey ? colours == 1 : rgb && colours == 3))
-        return Data();
-
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning);
-    if (!png) return Data();
-    png_infop info = png_create_info_struct(png);
-    Data data;
     std::vector<uint8_t> row(static_cast<size_t>(bitmap.pixelsWide()) * samples);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return Data();
-    }
-    png_set_write_fn(png, &data, appendToData, nullptr);
-    const int type = grey ? (bitmap.hasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
-                          : (bitmap.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.pixelsWide()),
-                 static_cast<png_uint_32>(bitmap.pixelsHigh()), 8, type, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(bitmap.pixelsHigh()), 8, colorTypeFor(bitmap), PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < bitmap.pixelsHigh(); ++y) {
@@ -64,6 +58,22 @@ Data PNGRepresentation(const BitmapImageRep& bitmap) {
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
+}
+
+}  // namespace
+
+Data PNGRepresentation(const BitmapImageRep& bitmap) {
+    if (colorTypeFor(bitmap) < 0) return Data();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning);
+    if (!png) return Data();
+    png_infop info = png_create_info_struct(png);
+    Data data;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return Data();
+    }
+    png_set_write_fn(png, &data, appendToData, nullptr);
+    writeRows(png, info, bitmap);
     png_destroy_write_struct(&png, &info);
     return data;
 }
