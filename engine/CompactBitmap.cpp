@@ -15,46 +15,91 @@ namespace {
 // Rows are padded to whole multiples of 8 bytes.
 int paddedBytesPerRow(int pixelsWide) { return (3 * pixelsWide + 7) / 8 * 8; }
 
-// One three-tap pass, (s[i-1] + 2·s[i] + s[i+1]) / 4 rounded down, over m samples stride
-// apart, in place; the window holds the values from before the pass, and the end samples
-// stand in for those beyond the ends.
-void blurPass3(uint8_t* p, int m, ptrdiff_t stride) {
-    if (m < 2) return;
-    unsigned previous = p[0], current = p[0];
-    for (int i = 0; i < m - 1; ++i, p += stride) {
-        unsigned next = p[stride];
-        *p = static_cast<uint8_t>((previous + 2 * current + next) >> 2);
-        previous = current;
-        current = next;
-    }
-    *p = static_cast<uint8_t>((previous + 3 * current) >> 2);
+// The two binomial filters, over the values from before the pass.
+inline uint8_t tap3(unsigned a, unsigned b, unsigned c) { return static_cast<uint8_t>((a + 2 * b + c) >> 2); }
+inline uint8_t tap5(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e) {
+    return static_cast<uint8_t>((a + 4 * b + 6 * c + 4 * d + e) >> 4);
 }
 
-// One five-tap pass, (s[i-2] + 4·s[i-1] + 6·s[i] + 4·s[i+1] + s[i+2]) / 16 rounded down.
-void blurPass5(uint8_t* p, int m, ptrdiff_t stride) {
-    if (m < 3) return;
-    unsigned a = p[0], b = p[0], c = p[0], d = p[stride], e = p[2 * stride];
-    int i = 0;
-    for (; i < m - 3; ++i, p += stride) {
-        *p = static_cast<uint8_t>((a + 4 * b + 6 * c + 4 * d + e) >> 4);
-        a = b;
-        b = c;
-        c = d;
-        d = e;
-        e = p[3 * stride];
+// out[i] = the filter of the inputs' samples i, for i < n. The work goes in blocks of a fixed
+// length so that the compiler turns each block into a few vector operations; out never
+// overlaps an input.
+constexpr size_t block = 32;
+
+void filter3(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t n) {
+    size_t i = 0;
+    for (; i + block <= n; i += block)
+        for (size_t k = i; k < i + block; ++k) out[k] = tap3(a[k], b[k], c[k]);
+    for (; i < n; ++i) out[i] = tap3(a[i], b[i], c[i]);
+}
+
+void filter5(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* d,
+             const uint8_t* e, size_t n) {
+    size_t i = 0;
+    for (; i + block <= n; i += block)
+        for (size_t k = i; k < i + block; ++k) out[k] = tap5(a[k], b[k], c[k], d[k], e[k]);
+    for (; i < n; ++i) out[i] = tap5(a[i], b[i], c[i], d[i], e[i]);
+}
+
+// extended := the row of w pixels with `reach` copies of its end pixels on either side.
+void extendRow(uint8_t* extended, const uint8_t* row, int w, int reach) {
+    const size_t n = 3 * static_cast<size_t>(w);
+    for (int k = 0; k < reach; ++k) {
+        std::copy_n(row, 3, extended + 3 * k);
+        std::copy_n(row + n - 3, 3, extended + 3 * reach + n + 3 * k);
     }
-    for (; i < m; ++i, p += stride) {  // e stays the last sample
-        *p = static_cast<uint8_t>((a + 4 * b + 6 * c + 4 * d + e) >> 4);
-        a = b;
-        b = c;
-        c = d;
-        d = e;
+    std::copy_n(row, n, extended + 3 * reach);
+}
+
+// The passes along one row of w pixels (channels interleaved), each reading the row from
+// before the pass out of extended (3w + 12 bytes), where the neighbours of a sample lie 3 bytes
+// apart and the end pixels stand beyond the ends.
+void blurRow(uint8_t* row, int w, int passes, uint8_t* extended) {
+    const size_t n = 3 * static_cast<size_t>(w);
+    for (int k = 0; k < passes / 2 && w >= 3; ++k) {
+        extendRow(extended, row, w, 2);
+        filter5(row, extended, extended + 3, extended + 6, extended + 9, extended + 12, n);
+    }
+    if (passes % 2 && w >= 2) {
+        extendRow(extended, row, w, 1);
+        filter3(row, extended, extended + 3, extended + 6, n);
     }
 }
 
-void blurLine(uint8_t* p, int m, ptrdiff_t stride, int passes) {
-    for (int k = 0; k < passes / 2; ++k) blurPass5(p, m, stride);
-    if (passes % 2) blurPass3(p, m, stride);
+// One pass down every column at once, row by row, so memory is read in order. The rows above
+// the current one are kept from before the pass in `window` (three rows of n bytes: the two
+// above and a copy of the current one); the rows below are not yet changed. Beyond the top
+// and the bottom stand the first and the last row.
+void blurColumns5(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t* window) {
+    uint8_t* above2 = window;
+    uint8_t* above1 = window + n;
+    uint8_t* current = window + 2 * n;
+    std::copy_n(pixels, n, above2);
+    std::copy_n(pixels, n, above1);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * bytesPerRow;
+        std::copy_n(row, n, current);
+        const uint8_t* below1 = y + 1 < h ? row + bytesPerRow : current;
+        const uint8_t* below2 = y + 2 < h ? row + 2 * bytesPerRow : below1;
+        filter5(row, above2, above1, current, below1, below2, n);
+        uint8_t* oldest = above2;
+        above2 = above1;
+        above1 = current;
+        current = oldest;
+    }
+}
+
+void blurColumns3(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t* window) {
+    uint8_t* above = window;
+    uint8_t* current = window + n;
+    std::copy_n(pixels, n, above);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * bytesPerRow;
+        std::copy_n(row, n, current);
+        const uint8_t* below = y + 1 < h ? row + bytesPerRow : current;
+        filter3(row, above, current, below, n);
+        std::swap(above, current);
+    }
 }
 
 }  // namespace
@@ -179,13 +224,15 @@ void CompactBitmap::transferContentFrom(const CompactBitmap& other) {
 
 void CompactBitmap::performGaussianBlur(int passes) {
     if (passes <= 0) return;
+    const int w = pixelsWide_, h = pixelsHigh_;
+    const size_t n = 3 * static_cast<size_t>(w), stride = static_cast<size_t>(bytesPerRow_);
     uint8_t* pixels = data_.data();
-    for (int y = 0; y < pixelsHigh_; ++y) {
-        uint8_t* row = pixels + static_cast<size_t>(y) * bytesPerRow_;
-        for (int c = 0; c < 3; ++c) blurLine(row + c, pixelsWide_, 3, passes);
-    }
-    for (int x = 0; x < pixelsWide_; ++x)
-        for (int c = 0; c < 3; ++c) blurLine(pixels + 3 * x + c, pixelsHigh_, bytesPerRow_, passes);
+    // Scratch of a few rows, never of the picture's size.
+    std::vector<uint8_t> scratch(std::max(3 * n, n + 12));
+
+    for (int y = 0; y < h; ++y) blurRow(pixels + y * stride, w, passes, scratch.data());
+    for (int k = 0; k < passes / 2 && h >= 3; ++k) blurColumns5(pixels, h, stride, n, scratch.data());
+    if (passes % 2 && h >= 2) blurColumns3(pixels, h, stride, n, scratch.data());
 }
 
 void CompactBitmap::draw() const {
