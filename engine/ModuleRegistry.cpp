@@ -1,6 +1,13 @@
 #include "engine/ModuleRegistry.h"
 
+#include "engine/BalanceModule.h"
+#include "engine/BrightnessModule.h"
+#include "engine/LevelsModule.h"
 #include "engine/Module.h"
+#include "engine/NoiseReductionModule.h"
+#include "engine/SaturationModule.h"
+#include "engine/SharpnessModule.h"
+#include "engine/ToneModule.h"
 
 #include <strings.h>
 
@@ -13,6 +20,13 @@ ModuleRegistry::Entry entry(const char* name) {
 
 const std::vector<ModuleRegistry::Entry>& ModuleRegistry::tools() {
     static const std::vector<Entry> table = {
+        entry<BrightnessModule>("Brightness"),
+        entry<LevelsModule>("Levels"),
+        entry<BalanceModule>("Balance"),
+        entry<SaturationModule>("Saturation"),
+        entry<ToneModule>("Tone"),
+        entry<SharpnessModule>("Sharpness"),
+        entry<NoiseReductionModule>("NoiseReduction"),
     };
     return table;
 }

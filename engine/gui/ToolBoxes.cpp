@@ -1,6 +1,20 @@
 #include "engine/gui/ToolBoxes.h"
 
+#include "engine/BalanceModule.h"
+#include "engine/BrightnessModule.h"
+#include "engine/LevelsModule.h"
 #include "engine/Module.h"
+#include "engine/NoiseReductionModule.h"
+#include "engine/SaturationModule.h"
+#include "engine/SharpnessModule.h"
+#include "engine/ToneModule.h"
+#include "engine/gui/BalanceBox.h"
+#include "engine/gui/BrightnessBox.h"
+#include "engine/gui/LevelsBox.h"
+#include "engine/gui/NoiseReductionBox.h"
+#include "engine/gui/SaturationBox.h"
+#include "engine/gui/SharpnessBox.h"
+#include "engine/gui/ToneBox.h"
 #include "platform/gui/InterfaceRegistry.h"
 
 #include <QWidget>
@@ -22,4 +36,11 @@ void registerToolBoxes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    registerBox<BrightnessModule, BrightnessBox>("Brightness");
+    registerBox<LevelsModule, LevelsBox>("Levels");
+    registerBox<BalanceModule, BalanceBox>("Balance");
+    registerBox<SaturationModule, SaturationBox>("Saturation");
+    registerBox<ToneModule, ToneBox>("Tone");
+    registerBox<SharpnessModule, SharpnessBox>("Sharpness");
+    registerBox<NoiseReductionModule, NoiseReductionBox>("NoiseReduction");
 }

@@ -1,0 +1,120 @@
+#include "engine/BlurTableModule.h"
+
+#include <cmath>
+
+#include "engine/CompactBitmap.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/view/Matrix.h"
+
+BlurTableModule::BlurTableModule(std::span<const Parameter> parameters)
+    : parameters_(parameters),
+      sliderMatrix_(std::make_shared<Matrix>(static_cast<int>(parameters.size()), 1)),
+      fieldMatrix_(std::make_shared<Matrix>(static_cast<int>(parameters.size()), 1)) {
+    for (int row = 0; row < static_cast<int>(parameters_.size()); ++row) {
+        sliderMatrix_->cellAtRow(row, 0)->setTag(row);
+        fieldMatrix_->cellAtRow(row, 0)->setTag(row);
+    }
+    sliderMatrix_->setAction([this](Control& sender) { sliderChanged(sender); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, NSControlTextDidChangeNotification, fieldMatrix_.get(),
+        [this](const Notification&) { textDidChange(); });
+}
+
+// A box may keep the sliders alive a little longer; they must not call back into a dead tool.
+BlurTableModule::~BlurTableModule() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    sliderMatrix_->setAction(nullptr);
+}
+
+void BlurTableModule::resetInspector() {
+    for (int row = 0; row < static_cast<int>(parameters_.size()); ++row) {
+        fieldMatrix_->cellAtRow(row, 0)->setStringValue(format("%.1f", parameters_[row].defaultValue));
+        sliderMatrix_->cellAtRow(row, 0)->setDoubleValue(parameters_[row].defaultValue);
+    }
+    Module::resetInspector();
+}
+
+void BlurTableModule::currentBitmapChanged(const void* sender) {
+    releaseBlurredCopies();
+    if (currentBitmap()) {
+        blurBitmap_ = currentBitmap()->copy();
+        blurBitmap_->performGaussianBlur(2);
+    }
+    Module::currentBitmapChanged(sender);
+}
+
+void BlurTableModule::sourceChanged(const void* sender) {
+    const int w = pixelsWide(), h = pixelsHigh();
+    const Rect f = frame();
+    blurViewBitmap_.reset();
+    if (blurBitmap_) {
+        const bool wholeAtOneToOne = blurBitmap_->pixelsWide() == w && blurBitmap_->pixelsHigh() == h &&
+                                     f == Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
+        // The same cut the framework makes of the current bitmap for the source.
+        blurViewBitmap_ = wholeAtOneToOne ? blurBitmap_ : blurBitmap_->cutFromRect(f, w, h);
+    }
+    Module::sourceChanged(sender);
+}
+
+void BlurTableModule::moduleWillDeactivate() {
+    Module::moduleWillDeactivate();
+    releaseBlurredCopies();
+}
+
+void BlurTableModule::processRowAt(int x, int y, int count) {
+    const size_t offset = static_cast<size_t>(y) * source()->bytesPerRow() + 3 * static_cast<size_t>(x);
+    const uint8_t* from = source()->bitmapData() + offset;
+    const uint8_t* blurred = blurViewBitmap_->bitmapData() + offset;
+    uint8_t* to = destination()->bitmapData() + offset;
+    const uint8_t* table = transfer_.data();
+    // In place (commit) is safe: each output depends on its own input and the separate copy.
+    for (size_t i = 0, n = 3 * static_cast<size_t>(count); i < n; ++i)
+        to[i] = table[static_cast<size_t>(from[i]) << 8 | blurred[i]];
+}
+
+std::vector<std::string> BlurTableModule::fieldNames() const {
+    std::vector<std::string> names;
+    for (const Parameter& parameter : parameters_) names.emplace_back(parameter.name);
+    return names;
+}
+
+bool BlurTableModule::typeIntoField(const std::string& field, const std::string& text) {
+    for (int row = 0; row < static_cast<int>(parameters_.size()); ++row) {
+        if (field != parameters_[row].name) continue;
+        fieldMatrix_->selectCellAtRow(row, 0);
+        fieldMatrix_->cellAtRow(row, 0)->setStringValue(text);
+        NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
+                                                             fieldMatrix_.get());
+        return true;
+    }
+    return false;
+}
+
+void BlurTableModule::sliderChanged(Control& sender) {
+    Cell* field = fieldMatrix_->cellWithTag(sender.selectedTag());
+    if (!field) return;
+    field->setStringValue(format("%.1f", sender.doubleValue()));
+    parametersChanged(&sender);
+}
+
+void BlurTableModule::textDidChange() {
+    const int row = fieldMatrix_->selectedRow();
+    Cell* slider = sliderMatrix_->cellAtRow(row, 0);
+    if (!slider) return;
+    slider->setDoubleValue(fieldValue(row));
+    parametersChanged(this);
+}
+
+double BlurTableModule::fieldValue(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
+
+int64_t BlurTableModule::floorToInteger(double x) {
+    constexpr double limit = 1152921504606846976.0;  // 2^60
+    if (std::isnan(x)) return 0;
+    return static_cast<int64_t>(std::floor(std::fmax(-limit, std::fmin(limit, x))));
+}
+
+void BlurTableModule::releaseBlurredCopies() {
+    blurBitmap_.reset();
+    blurViewBitmap_.reset();
+}

@@ -1,0 +1,208 @@
+#include "engine/BrightnessModule.h"
+
+#include <cmath>
+
+#include "engine/ActionDescription.h"
+#include "engine/BackgroundSlider.h"
+#include "engine/CompactBitmap.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/image/Color.h"
+#include "platform/view/Graphics.h"
+#include "platform/view/Matrix.h"
+#include "toolkit/QVImageRaster.h"
+
+namespace {
+
+const char* const fieldKeys[3] = {"Brightness", "Contrast", "Midtone"};
+
+// The colour of the wedge, made once.
+const Graphics::Color& cutColor() {
+    static const Graphics::Color color = [] {
+        Graphics::Color c;
+        Color::scrollBarColor()
+            .blendedColorWithFraction(0.1f, Color::whiteColor())
+            .getRed(&c.red, &c.green, &c.blue, &c.alpha);
+        return c;
+    }();
+    return color;
+}
+
+const Raster* cross() {
+    static const std::shared_ptr<const Raster> image = QVRasterForResource("Cross", "tiff");
+    return image.get();
+}
+
+// floor(v + 0.5) clamped to 0 … 255; NaN (from fields such as "1e999") gives 0.
+uint8_t sample(double v) {
+    v = std::floor(v + 0.5);
+    return v >= 255 ? 255 : (v > 0 ? static_cast<uint8_t>(v) : 0);
+}
+
+}  // namespace
+
+BrightnessModule::BrightnessModule()
+    : sliderMatrix_(std::make_shared<Matrix>(3, 1)),
+      fieldMatrix_(std::make_shared<Matrix>(3, 1)),
+      pointSlider_(std::make_shared<BackgroundSlider>(Rect(0, 0, 150, 150))) {
+    pointSlider_->setRange(Rect(-50, -50, 100, 100));
+    pointSlider_->backgroundCell()->setDelegate(this);
+    sliderMatrix_->setAction([this](Control& sender) { sliderChanged(sender); });
+    pointSlider_->setAction([this](Control& sender) { pointChanged(sender); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, NSControlTextDidChangeNotification, fieldMatrix_.get(),
+        [this](const Notification& notification) { textDidChange(notification); });
+    BrightnessModule::resetInspector();
+}
+
+BrightnessModule::~BrightnessModule() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    // The box may keep the controls a little longer than the tool.
+    pointSlider_->backgroundCell()->setDelegate(nullptr);
+    sliderMatrix_->setAction(nullptr);
+    pointSlider_->setAction(nullptr);
+}
+
+void BrightnessModule::parametersChanged(const void* sender) {
+    double b = field(0) / 100, c = field(1) / 100, m = field(2) / 100;
+    if (c > 0.95) c = 0.95;
+    if (c < -1.0) c = -1.0;
+    const double k = c > 0 ? 1 / (1 - c) : 1 + c;
+    for (int i = 0; i < 256; ++i) {
+        const double x = k * (i / 255.0 - 0.5) + 0.5;
+        transfer_[i] = sample(255 * (x + m * (x - x * x) + b));
+    }
+    Module::parametersChanged(sender);
+}
+
+void BrightnessModule::currentBitmapChanged(const void* sender) {
+    if (const std::shared_ptr<CompactBitmap>& picture = currentBitmap()) {
+        uint64_t h[256] = {};
+        const int w = picture->pixelsWide(), rows = picture->pixelsHigh();
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* s = picture->bitmapData() + static_cast<size_t>(y) * picture->bytesPerRow();
+            for (const uint8_t* end = s + 3 * static_cast<size_t>(w); s < end; ++s) ++h[*s];
+        }
+        const uint64_t total = 3 * static_cast<uint64_t>(w) * static_cast<uint64_t>(rows);
+        double low[11] = {}, high[11] = {};
+        uint64_t prev = 0;
+        for (int j = 0; j < 256; ++j) {
+            const uint64_t cum = prev + h[j];
+            for (int l = 0; l <= 10; ++l) {
+                const uint64_t t = total * l / 100, t2 = total * (100 - l) / 100;
+                if (cum > t && prev <= t) low[l] = j / 255.0;
+                if (cum >= t2 && prev < t2) high[l] = j / 255.0;
+            }
+            prev = cum;
+        }
+        for (int l = 0; l <= 10; ++l) {
+            cutoff_[l] = Point{static_cast<float>(100 * (1 + low[l] - high[l])),
+                               static_cast<float>(50 * (1 - low[l] - high[l]))};
+        }
+    }
+    pointSlider_->display();
+    Module::currentBitmapChanged(sender);
+}
+
+void BrightnessModule::processRowAt(int x, int y, int count) {
+    const size_t offset = static_cast<size_t>(y) * source()->bytesPerRow() + 3 * static_cast<size_t>(x);
+    const uint8_t* from = source()->bitmapData() + offset;
+    uint8_t* to = destination()->bitmapData() + offset;
+    for (size_t i = 0, n = 3 * static_cast<size_t>(count); i < n; ++i) to[i] = transfer_[from[i]];
+}
+
+void BrightnessModule::resetInspector() {
+    for (int row = 0; row < 3; ++row) {
+        fieldMatrix_->cellAtRow(row, 0)->setStringValue("0.0");
+        sliderMatrix_->cellAtRow(row, 0)->setDoubleValue(0);
+    }
+    pointSlider_->setXValue(0, 0);
+    Module::resetInspector();
+}
+
+void BrightnessModule::textDidChange(const Notification&) {
+    if (Cell* slider = sliderMatrix_->cellAtRow(fieldMatrix_->selectedRow(), 0)) {
+        slider->setDoubleValue(fieldMatrix_->doubleValue());
+    }
+    setPointFromFields();
+    parametersChanged(this);
+}
+
+void BrightnessModule::sliderChanged(Control& sender) {
+    auto* sliders = dynamic_cast<Matrix*>(&sender);
+    if (Cell* field = sliders ? fieldMatrix_->cellAtRow(sliders->selectedRow(), 0) : nullptr) {
+        field->setStringValue(format("%.1f", sender.doubleValue()));
+    }
+    setPointFromFields();
+    parametersChanged(&sender);
+}
+
+void BrightnessModule::pointChanged(Control& sender) {
+    const double y = pointSlider_->yValue(), x = pointSlider_->xValue();
+    sliderMatrix_->cellAtRow(0, 0)->setDoubleValue(y);
+    fieldMatrix_->cellAtRow(0, 0)->setStringValue(format("%.1f", y));
+    sliderMatrix_->cellAtRow(1, 0)->setDoubleValue(x);
+    fieldMatrix_->cellAtRow(1, 0)->setStringValue(format("%.1f", x));
+    parametersChanged(&sender);
+}
+
+void BrightnessModule::drawBackgroundForCell(BackgroundSliderCell&, Rect) {
+    Graphics* graphics = Graphics::current();
+    if (!graphics || !currentBitmap()) return;
+    const Raster* marker = cross();
+    const Size s = marker ? pointSlider_->convertRectFromWindow(
+                                Rect(0, 0, static_cast<float>(marker->width),
+                                     static_cast<float>(marker->height))).size
+                          : Size{};
+    const Point tip = cutoff_[0];
+    graphics->setColor(cutColor());
+    graphics->moveTo(tip);
+    graphics->lineTo(Point{tip.x - 100, tip.y + 100});
+    graphics->lineTo(Point{tip.x - 100, tip.y - 100});
+    graphics->closePath();
+    graphics->fill();
+
+    graphics->setColor(Graphics::Color{2.0f / 3, 2.0f / 3, 2.0f / 3, 1});  // light grey
+    graphics->setLineWidth(0);
+    graphics->moveTo(cutoff_[0]);
+    for (int l = 1; l <= 10; ++l) graphics->lineTo(cutoff_[l]);
+    graphics->stroke();
+
+    if (!marker) return;
+    for (int l : {0, 5, 10}) {
+        graphics->composite(*marker, Point{cutoff_[l].x - s.width / 2, cutoff_[l].y - s.height / 2});
+    }
+}
+
+std::string BrightnessModule::lumoraActionRepresentation() const {
+    ActionDescription description;
+    description.actionTitle("Brightness");
+    description.number("Brightness", "%.6f", field(0) / 100);
+    description.compositing();
+    description.number("Contrast", "%.6f", field(1) / 100);
+    description.intensity();
+    description.number("Midtone", "%.6f", field(2) / 100);
+    description.moduleName("Brightness");
+    description.updateTime();
+    return description.text();
+}
+
+std::vector<std::string> BrightnessModule::fieldNames() const {
+    return {std::begin(fieldKeys), std::end(fieldKeys)};
+}
+
+bool BrightnessModule::typeIntoField(const std::string& name, const std::string& text) {
+    for (int row = 0; row < 3; ++row) {
+        if (name != fieldKeys[row]) continue;
+        fieldMatrix_->selectCellAtRow(row, 0);
+        fieldMatrix_->cellAtRow(row, 0)->setStringValue(text);
+        NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
+                                                             fieldMatrix_.get());
+        return true;
+    }
+    return false;
+}
+
+double BrightnessModule::field(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
+
+void BrightnessModule::setPointFromFields() { pointSlider_->setXValue(field(1), field(0)); }

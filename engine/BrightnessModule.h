@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/BackgroundSliderCell.h"
+#include "engine/Module.h"
+
+class BackgroundSlider;
+class Control;
+class Matrix;
+struct Notification;
+
+// Brightness, contrast and midtone of all three channels alike through one transfer table.
+// Three sliders with their fields (rows 0 brightness, 1 contrast, 2 midtone; the fields hold
+// the values, in percent) and a point slider with contrast across and brightness up and down,
+// behind which the clipping hints of the picture are drawn.
+class BrightnessModule : public Module, public BackgroundSliderDrawing {
+public:
+    BrightnessModule();
+    ~BrightnessModule() override;
+
+    // The tables.
+    const std::array<uint8_t, 256>& transfer() const { return transfer_; }
+    // Hint points in the point slider's coordinates; index l from the l % percentiles.
+    const std::array<Point, 11>& cutoff() const { return cutoff_; }
+
+    // The controls, for the box to bind.
+    const std::shared_ptr<Matrix>& sliderMatrix() const { return sliderMatrix_; }
+    const std::shared_ptr<Matrix>& fieldMatrix() const { return fieldMatrix_; }
+    const std::shared_ptr<BackgroundSlider>& pointSlider() const { return pointSlider_; }
+
+    std::string nibName() const override { return "Brightness"; }
+    void resetInspector() override;
+    void parametersChanged(const void* sender) override;
+    void currentBitmapChanged(const void* sender) override;
+    void processRowAt(int x, int y, int count) override;
+
+    void textDidChange(const Notification& notification);
+    void sliderChanged(Control& sender);
+    void pointChanged(Control& sender);
+    void drawBackgroundForCell(BackgroundSliderCell& cell, Rect rect) override;
+
+    std::string lumoraActionRepresentation() const override;
+    std::vector<std::string> fieldNames() const override;
+    bool typeIntoField(const std::string& field, const std::string& text) override;
+
+private:
+    double field(int row) const;
+    void setPointFromFields();
+
+    std::array<uint8_t, 256> transfer_{};
+    std::array<Point, 11> cutoff_{};
+    std::shared_ptr<Matrix> sliderMatrix_;
+    std::shared_ptr<Matrix> fieldMatrix_;
+    std::shared_ptr<BackgroundSlider> pointSlider_;
+};
