@@ -155,21 +155,12 @@ std::string BalanceModule::lumoraActionRepresentation() const {
     return description.text();
 }
 
+Control* BalanceModule::fieldControl() const { return fieldMatrix_.get(); }
+
 std::vector<std::string> BalanceModule::fieldNames() const {
     return {std::begin(fieldKeys), std::end(fieldKeys)};
 }
 
-bool BalanceModule::typeIntoField(const std::string& name, const std::string& text) {
-    for (int row = 0; row < 2; ++row) {
-        if (name != fieldKeys[row]) continue;
-        fieldMatrix_->selectCellAtRow(row, 0);
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue(text);
-        NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
-                                                             fieldMatrix_.get());
-        return true;
-    }
-    return false;
-}
 
 BalanceModule::Pushes BalanceModule::pushes() const {
     const double a = field(0) / 100, h = field(1);

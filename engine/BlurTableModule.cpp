@@ -73,23 +73,14 @@ void BlurTableModule::processRowAt(int x, int y, int count) {
         to[i] = table[static_cast<size_t>(from[i]) << 8 | blurred[i]];
 }
 
+Control* BlurTableModule::fieldControl() const { return fieldMatrix_.get(); }
+
 std::vector<std::string> BlurTableModule::fieldNames() const {
     std::vector<std::string> names;
     for (const Parameter& parameter : parameters_) names.emplace_back(parameter.name);
     return names;
 }
 
-bool BlurTableModule::typeIntoField(const std::string& field, const std::string& text) {
-    for (int row = 0; row < static_cast<int>(parameters_.size()); ++row) {
-        if (field != parameters_[row].name) continue;
-        fieldMatrix_->selectCellAtRow(row, 0);
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue(text);
-        NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
-                                                             fieldMatrix_.get());
-        return true;
-    }
-    return false;
-}
 
 void BlurTableModule::sliderChanged(Control& sender) {
     Cell* field = fieldMatrix_->cellWithTag(sender.selectedTag());

@@ -35,7 +35,6 @@ public:
     void moduleWillDeactivate() override;
     void processRowAt(int x, int y, int count) override;
     std::vector<std::string> fieldNames() const override;
-    bool typeIntoField(const std::string& field, const std::string& text) override;
 
     // The sliders' action: the moved slider's value goes into its field as "%.1f".
     void sliderChanged(Control& sender);
@@ -62,6 +61,7 @@ protected:
     // floor(x) as an integer, limited to ±2^60 (so sums of two stay exact and in range); NaN
     // gives 0. Absurd field values thus give some table instead of undefined behaviour.
     static int64_t floorToInteger(double x);
+    Control* fieldControl() const override;
 
 private:
     void releaseBlurredCopies();

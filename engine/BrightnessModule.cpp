@@ -187,21 +187,12 @@ std::string BrightnessModule::lumoraActionRepresentation() const {
     return description.text();
 }
 
+Control* BrightnessModule::fieldControl() const { return fieldMatrix_.get(); }
+
 std::vector<std::string> BrightnessModule::fieldNames() const {
     return {std::begin(fieldKeys), std::end(fieldKeys)};
 }
 
-bool BrightnessModule::typeIntoField(const std::string& name, const std::string& text) {
-    for (int row = 0; row < 3; ++row) {
-        if (name != fieldKeys[row]) continue;
-        fieldMatrix_->selectCellAtRow(row, 0);
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue(text);
-        NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
-                                                             fieldMatrix_.get());
-        return true;
-    }
-    return false;
-}
 
 double BrightnessModule::field(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
 

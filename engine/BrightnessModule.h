@@ -44,7 +44,9 @@ public:
 
     std::string lumoraActionRepresentation() const override;
     std::vector<std::string> fieldNames() const override;
-    bool typeIntoField(const std::string& field, const std::string& text) override;
+
+protected:
+    Control* fieldControl() const override;
 
 private:
     double field(int row) const;

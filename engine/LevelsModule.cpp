@@ -100,21 +100,12 @@ std::string LevelsModule::lumoraActionRepresentation() const {
     return description.text();
 }
 
+Control* LevelsModule::fieldControl() const { return fieldMatrix_.get(); }
+
 std::vector<std::string> LevelsModule::fieldNames() const {
     return std::vector<std::string>(std::begin(fieldName), std::end(fieldName));
 }
 
-bool LevelsModule::typeIntoField(const std::string& field, const std::string& text) {
-    for (int i = 0; i < 5; ++i) {
-        if (field != fieldName[i]) continue;
-        fieldMatrix_->selectCellAtRow(0, i);
-        fieldMatrix_->cellAtRow(0, i)->setStringValue(text);
-        NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
-                                                             fieldMatrix_.get());
-        return true;
-    }
-    return false;
-}
 
 // The curve through (mark i, i / 4) sampled at the 256 input levels. It holds its end values
 // outside the marks: inputs at or below the black point give 0, at or above the white point 255.

@@ -30,12 +30,14 @@ public:
 
     std::string lumoraActionRepresentation() const override;
     std::vector<std::string> fieldNames() const override;
-    bool typeIntoField(const std::string& field, const std::string& text) override;
 
     const uint8_t* transfer() const { return transfer_; }
     // One row of five fields (row 0, columns 0 … 4): the marks in percent.
     const std::shared_ptr<Matrix>& fieldMatrix() const { return fieldMatrix_; }
     const std::shared_ptr<LevelsView>& levelsView() const { return levelsView_; }
+
+protected:
+    Control* fieldControl() const override;
 
 private:
     void buildTransfer();

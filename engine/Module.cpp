@@ -4,6 +4,7 @@
 #include "engine/CompactBitmap.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/view/Matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,7 +278,24 @@ std::string Module::lumoraActionRepresentation() const { return std::string(); }
 
 std::vector<std::string> Module::fieldNames() const { return {}; }
 
-bool Module::typeIntoField(const std::string&, const std::string&) { return false; }
+Control* Module::fieldControl() const { return nullptr; }
+
+bool Module::typeIntoField(const std::string& field, const std::string& text) {
+    Control* fields = fieldControl();
+    const std::vector<std::string> names = fieldNames();
+    const auto found = std::find(names.begin(), names.end(), field);
+    if (!fields || found == names.end()) return false;
+    const auto* matrix = dynamic_cast<const Matrix*>(fields);
+    const int columns = matrix ? matrix->numberOfColumns() : 1;
+    const int index = static_cast<int>(found - names.begin());
+    const int row = index / columns, column = index % columns;
+    Cell* cell = fields->cellAtRow(row, column);
+    if (!cell) return false;
+    fields->selectCellAtRow(row, column);
+    cell->setStringValue(text);
+    NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification, fields);
+    return true;
+}
 
 const std::shared_ptr<CompactBitmap>& Module::currentLabel() {
     static const std::shared_ptr<CompactBitmap> label = loadLabel("Current");

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CompactBitmap;
+class Control;
 
 // The base of the adjustment tools. It follows the active document's picture, draws the live
 // preview of the visible part — processed on one side of the document's divider, original on
@@ -72,14 +73,20 @@ public:
     // The settings as an action description for the sibling editor; empty for the base.
     virtual std::string lumoraActionRepresentation() const;
 
-    // Names of the tool's text fields, and typing a text into one as a user would (the field's
-    // handler runs). False for a name the tool does not have.
+    // Names of the tool's text fields, in the order of the cells of its fieldControl() (along
+    // the rows of a matrix), and typing a text into one as a user would: the cell is selected
+    // and takes the text, and "NSControlTextDidChangeNotification" goes out with the control as
+    // its object, so the tool's handler runs. False for a name the tool does not have.
     virtual std::vector<std::string> fieldNames() const;
-    virtual bool typeIntoField(const std::string& field, const std::string& text);
+    bool typeIntoField(const std::string& field, const std::string& text);
 
     // The label images shared by all tools, loaded once from the resources.
     static const std::shared_ptr<CompactBitmap>& currentLabel();
     static const std::shared_ptr<CompactBitmap>& originalLabel();
+
+protected:
+    // The control (a matrix, or a single field) holding the tool's text fields.
+    virtual Control* fieldControl() const;
 
 private:
     void dropStores();

@@ -107,12 +107,7 @@ std::string SaturationModule::lumoraActionRepresentation() const {
     return text.text();
 }
 
+Control* SaturationModule::fieldControl() const { return saturationField_.get(); }
+
 std::vector<std::string> SaturationModule::fieldNames() const { return {fieldName}; }
 
-bool SaturationModule::typeIntoField(const std::string& field, const std::string& text) {
-    if (field != fieldName) return false;
-    saturationField_->setStringValue(text);
-    NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
-                                                         saturationField_.get());
-    return true;
-}

@@ -30,7 +30,6 @@ public:
 
     std::string lumoraActionRepresentation() const override;
     std::vector<std::string> fieldNames() const override;
-    bool typeIntoField(const std::string& field, const std::string& text) override;
 
     const std::shared_ptr<Control>& saturationSlider() const { return saturationSlider_; }
     const std::shared_ptr<Control>& saturationField() const { return saturationField_; }
@@ -43,6 +42,9 @@ public:
     // Fills a 65536-entry table with Y + round(factor × (v − Y)), clamped to 0 … 255, using
     // `above` for samples over their grey level (v > Y) and `below` for the others.
     static void fillTransfer(uint8_t* transfer, double above, double below);
+
+protected:
+    Control* fieldControl() const override;
 
 private:
     void buildTransfer();

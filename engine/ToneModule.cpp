@@ -103,18 +103,9 @@ std::string ToneModule::lumoraActionRepresentation() const {
     return text.text();
 }
 
+Control* ToneModule::fieldControl() const { return fieldMatrix_.get(); }
+
 std::vector<std::string> ToneModule::fieldNames() const {
     return std::vector<std::string>(rowNames, rowNames + RowCount);
 }
 
-bool ToneModule::typeIntoField(const std::string& field, const std::string& text) {
-    for (int row = 0; row < RowCount; ++row) {
-        if (field != rowNames[row]) continue;
-        fieldMatrix_->selectCellAtRow(row, 0);
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue(text);
-        NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification,
-                                                             fieldMatrix_.get());
-        return true;
-    }
-    return false;
-}

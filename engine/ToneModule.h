@@ -35,7 +35,6 @@ public:
 
     std::string lumoraActionRepresentation() const override;
     std::vector<std::string> fieldNames() const override;
-    bool typeIntoField(const std::string& field, const std::string& text) override;
 
     const std::shared_ptr<Matrix>& sliderMatrix() const { return sliderMatrix_; }
     const std::shared_ptr<Matrix>& fieldMatrix() const { return fieldMatrix_; }
@@ -46,6 +45,9 @@ public:
 
     // The row names, which are also the field names: "Red", "Yellow", … "Magenta".
     static const char* rowName(int row);
+
+protected:
+    Control* fieldControl() const override;
 
 private:
     void buildTransfers();
