@@ -2,25 +2,11 @@
 // RGB TIFF, a 1920 × 1080 screen cut, and the two-pass blur.
 #include <benchmark/benchmark.h>
 
-#include <random>
-
+#include "bench/BenchPictures.h"
 #include "engine/CompactBitmap.h"
 #include "platform/image/BitmapImageRep.h"
 
 namespace {
-
-std::shared_ptr<CompactBitmap> photo() {
-    static std::shared_ptr<CompactBitmap> store = [] {
-        auto s = CompactBitmap::initWithPixelSize(6000, 4000);
-        std::mt19937 random(3);
-        for (int y = 0; y < 4000; ++y)
-            for (int i = 0; i < 3 * 6000; ++i)
-                s->bitmapData()[size_t(y) * s->bytesPerRow() + i] =
-                    uint8_t(i / 7 + y / 5 + (random() & 15));
-        return s;
-    }();
-    return store;
-}
 
 void BM_InitWithBitmapRGBTIFF(benchmark::State& state) {
     auto bitmap = BitmapImageRep::initWithData(photo()->TIFFRepresentationUsingCompression(1, 0));

@@ -1,7 +1,6 @@
 // clarivo-cli preview, apply and describe without a tool of their own: the pipeline of a
 // document window, the base module's colour negative on the adjusted side.
 #include "cli/CliFixture.h"
-#include "engine/CompactBitmap.h"
 
 namespace {
 
@@ -12,16 +11,13 @@ protected:
         auto store = CompactBitmap::initWithPixelSize(40, 30);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x) {
-                uint8_t* p = store->bitmapData() + y * store->bytesPerRow() + 3 * x;
+                uint8_t* p = at(*store, x, y);
                 p[0] = uint8_t(x * 6), p[1] = uint8_t(y * 8), p[2] = uint8_t(7 * x + 3 * y);
             }
-        return write("in.tiff", store->TIFFRepresentationUsingCompression(1, 0));
+        return writeSource(store);
     }
     std::shared_ptr<CompactBitmap> read(const std::string& name) {
         return CompactBitmap::initWithContentsOfFile(path(name));
-    }
-    static const uint8_t* at(const CompactBitmap& store, int x, int y) {
-        return store.bitmapData() + y * store.bytesPerRow() + 3 * x;
     }
     // The source pixel (sx, sy), as is or inverted, must be at (x, y) of the output.
     static void expectPixel(const CompactBitmap& out, const CompactBitmap& in, int x, int y, int sx,

@@ -4,7 +4,6 @@
 // the tools' rule written out plainly: each sample moves from its pixel's grey level
 // Y = (r + 2g + b) / 4 by a factor (1 + percent / 100)², halves rounding up, clamped.
 #include "cli/CliFixture.h"
-#include "engine/CompactBitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,22 +12,19 @@
 class SaturationToneCli : public CliFixture {
 protected:
     // A 7 × 5 picture of varied colours, greys among them.
-    std::string picture() {
-        store = CompactBitmap::initWithPixelSize(7, 5);
+    void writePicture() {
+        auto picture = CompactBitmap::initWithPixelSize(7, 5);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
-                uint8_t* p = at(*store, x, y);
+                uint8_t* p = at(*picture, x, y);
                 p[0] = uint8_t(37 * x + 11 * y);
                 p[1] = uint8_t(200 - 23 * x + 5 * y);
                 p[2] = uint8_t(61 * y + 9 * x);
                 if (x == 3) p[1] = p[2] = p[0];
             }
-        return write("in.tiff", store->TIFFRepresentationUsingCompression(1, 0));
+        writeSource(picture);
     }
 
-    static uint8_t* at(CompactBitmap& picture, int x, int y) {
-        return picture.bitmapData() + y * picture.bytesPerRow() + 3 * x;
-    }
     static int moved(int v, int y, double percent) {
         const double s = std::max(percent / 100, -1.0);
         const double f = (1 + s) * (1 + s);
@@ -37,31 +33,14 @@ protected:
 
     // Runs apply and checks every pixel: percentFor(channel, above the grey level) gives the
     // percent that moves a sample.
-    void expectApplied(const std::vector<std::string>& options,
-                       const std::function<double(int channel, bool above)>& percentFor) {
-        const std::string in = picture();
-        std::vector<std::string> arguments{"apply"};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        arguments.insert(arguments.end(), {in, path("out.tiff")});
-        const Outcome outcome = cli(arguments);
-        ASSERT_EQ(outcome.status, 0) << joined(arguments) << "\n" << outcome.err;
-        auto out = CompactBitmap::initWithContentsOfFile(path("out.tiff"));
-        ASSERT_TRUE(out);
-        ASSERT_EQ(out->pixelsWide(), 7);
-        ASSERT_EQ(out->pixelsHigh(), 5);
-        int changed = 0;
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x) {
-                const uint8_t* p = at(*store, x, y);
-                const int grey = (p[0] + 2 * p[1] + p[2]) / 4;
-                for (int c = 0; c < 3; ++c) {
-                    const int want = moved(p[c], grey, percentFor(c, p[c] > grey));
-                    ASSERT_EQ(at(*out, x, y)[c], want) << "pixel " << x << "," << y << " sample " << c;
-                    changed += want != p[c];
-                }
-            }
+    void expectMoved(const std::vector<std::string>& options,
+                     const std::function<double(int channel, bool above)>& percentFor) {
+        writePicture();
+        const int changed = expectApplied(options, [&](int x, int y, int c) {
+            const uint8_t* p = at(*source, x, y);
+            const int grey = (p[0] + 2 * p[1] + p[2]) / 4;
+            return moved(p[c], grey, percentFor(c, p[c] > grey));
+        });
         EXPECT_GT(changed, 20);
     }
-
-    std::shared_ptr<CompactBitmap> store;
 };

@@ -1,7 +1,6 @@
 #include "engine/BalanceModule.h"
 
 #include "engine/BackgroundSlider.h"
-#include "platform/view/Matrix.h"
 #include "platform/view/RecordingGraphics.h"
 #include "tests/engine/ToolRuns.h"
 
@@ -10,14 +9,6 @@
 using Op = RecordingGraphics::Operation;
 
 namespace {
-
-std::string field(const BalanceModule& tool, int row) {
-    return tool.fieldMatrix()->cellAtRow(row, 0)->stringValue();
-}
-
-double slider(const BalanceModule& tool, int row) {
-    return tool.sliderMatrix()->cellAtRow(row, 0)->doubleValue();
-}
 
 // Whether the table adds the offset to every entry, clamped to 0 … 255.
 testing::AssertionResult shifts(const std::array<uint8_t, 256>& table, int offset) {
@@ -78,34 +69,32 @@ TEST(BalanceModule, FieldsSlidersAndPolarPointFollowEachOther) {
     for (const PointCase& c : points) {
         point.setXValue(c.x, c.y);
         point.sendAction();
-        EXPECT_EQ(field(tool, 0), c.amount);
-        EXPECT_EQ(field(tool, 1), c.angle);
+        EXPECT_EQ(fieldText(tool, 0), c.amount);
+        EXPECT_EQ(fieldText(tool, 1), c.angle);
     }
     point.setXValue(3, -4);
     point.sendAction();
-    EXPECT_DOUBLE_EQ(slider(tool, 0), 5);
-    EXPECT_NEAR(slider(tool, 1), -53.130102, 1e-6);
+    EXPECT_DOUBLE_EQ(sliderValue(tool, 0), 5);
+    EXPECT_NEAR(sliderValue(tool, 1), -53.130102, 1e-6);
 
     // Typing moves that row's slider and sets the point from both fields.
     tool.typeIntoField("Amount", "20");
     tool.typeIntoField("Angle", "90");
-    EXPECT_EQ(slider(tool, 0), 20);
-    EXPECT_EQ(slider(tool, 1), 90);
+    EXPECT_EQ(sliderValue(tool, 0), 20);
+    EXPECT_EQ(sliderValue(tool, 1), 90);
     EXPECT_NEAR(point.xValue(), 0, 1e-12);
     EXPECT_DOUBLE_EQ(point.yValue(), 20);
 
     // A slider writes "%.1f" into its field, then the point follows.
-    tool.sliderMatrix()->selectCellAtRow(1, 0);
-    tool.sliderMatrix()->cellAtRow(1, 0)->setDoubleValue(180.04);
-    tool.sliderMatrix()->sendAction();
-    EXPECT_EQ(field(tool, 1), "180.0");
+    slide(tool, 1, 180.04);
+    EXPECT_EQ(fieldText(tool, 1), "180.0");
     EXPECT_DOUBLE_EQ(point.xValue(), -20);
     EXPECT_TRUE(shifts(tool.redTransfer(), -36));  // amount 20 towards cyan
 
     tool.resetInspector();
-    EXPECT_EQ(field(tool, 0), "0.0");
-    EXPECT_EQ(field(tool, 1), "0.0");
-    EXPECT_EQ(slider(tool, 1), 0);
+    EXPECT_EQ(fieldText(tool, 0), "0.0");
+    EXPECT_EQ(fieldText(tool, 1), "0.0");
+    EXPECT_EQ(sliderValue(tool, 1), 0);
     EXPECT_EQ(point.xValue(), 0);
     EXPECT_TRUE(shifts(tool.blueTransfer(), 0));
 }
@@ -129,15 +118,8 @@ TEST(BalanceModule, CommitEqualsTheFullPreviewAndAppliesTheThreeTables) {
     tool.typeIntoField("Angle", "200");
     const auto r = tool.redTransfer(), g = tool.greenTransfer(), b = tool.blueTransfer();
     const auto picture = pictureOf(variedPixels(6 * 4), 6);
-    const auto shown = previewed(tool, picture, -1, 0, -1e9);  // all of it on the adjusted side
-    const auto result = committed(tool, *picture);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const Rgb in = pixelAt(*picture, x, y);
-            const Rgb want{r[in[0]], g[in[1]], b[in[2]]};
-            EXPECT_EQ(pixelAt(*result, x, y), want) << x << "," << y;
-            EXPECT_EQ(pixelAt(*shown, x, y), want) << x << "," << y;
-        }
+    const auto result = expectPreviewsShowTheCommit(tool, picture);
+    expectEveryPixelMapped(*result, *picture, [&](Rgb in) { return Rgb{r[in[0]], g[in[1]], b[in[2]]}; });
 }
 
 TEST(BalanceModule, ActionDescriptionRecomputesThePushesBeforeRounding) {
@@ -155,10 +137,7 @@ TEST(BalanceModule, ActionDescriptionRecomputesThePushesBeforeRounding) {
         BalanceModule tool;
         tool.typeIntoField("Amount", c.amount);
         tool.typeIntoField("Angle", c.angle);
-        std::string time;
-        const std::string text = blankUpdateTime(tool.lumoraActionRepresentation(), &time);
-        EXPECT_TRUE(isDateDescription(time)) << time;
-        EXPECT_EQ(text, std::string("{\n") +
+        EXPECT_TRUE(describesAs(tool, std::string("{\n") +
                             "    ActionTitle = \"Balance\";\n"
                             "    Compositing = Copy;\n"
                             "    Cyan = \"" + c.cyan + "\";\n"
@@ -168,7 +147,7 @@ TEST(BalanceModule, ActionDescriptionRecomputesThePushesBeforeRounding) {
                             "    ModuleName = ColorEnlarger;\n"
                             "    UpdateTime = \"\";\n"
                             "    Yellow = \"" + c.yellow + "\";\n"
-                            "}\n")
+                            "}\n"))
             << c.amount << " at " << c.angle;
     }
 }

@@ -4,21 +4,12 @@
 #include "engine/HeadlessContext.h"
 #include "engine/NoiseReductionModule.h"
 #include "engine/SharpnessModule.h"
-#include "platform/view/Matrix.h"
+#include "tests/engine/BlurReference.h"
+#include "tests/engine/ToolRuns.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace {
-
-std::shared_ptr<CompactBitmap> randomPicture(int w, int h, unsigned seed) {
-    auto store = CompactBitmap::initWithPixelSize(w, h);
-    std::mt19937 random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int i = 0; i < 3 * w; ++i) store->bitmapData()[y * store->bytesPerRow() + i] = uint8_t(random());
-    return store;
-}
 
 std::shared_ptr<CompactBitmap> blurred(const CompactBitmap& picture) {
     auto copy = picture.copy();
@@ -48,7 +39,7 @@ void makeStrong(NoiseReductionModule& tool) {
 template <class Tool>
 class BlurTableModuleTest : public ::testing::Test {
 protected:
-    BlurTableModuleTest() : picture(randomPicture(13, 7, 5)) {
+    BlurTableModuleTest() : picture(randomStore(13, 7, 5)) {
         context.setBitmap(picture);
         context.setModule(&tool);
         context.setShowsDivider(false);
@@ -141,8 +132,7 @@ TYPED_TEST(BlurTableModuleTest, CommitEqualsThePreviewAtOneToOneAndReblurs) {
     EXPECT_TRUE(samePixels(*tool.blurBitmap(), *blurred(*preview)));  // of the committed picture
     TypeParam fresh;  // and the controls are back at their defaults
     for (int row = 0; row < int(tool.fieldNames().size()); ++row)
-        EXPECT_EQ(tool.fieldMatrix()->cellAtRow(row, 0)->stringValue(),
-                  fresh.fieldMatrix()->cellAtRow(row, 0)->stringValue());
+        EXPECT_EQ(fieldText(tool, row), fieldText(fresh, row));
 }
 
 TYPED_TEST(BlurTableModuleTest, DeactivationReleasesTheCopiesAndReturnBlursAgain) {
@@ -164,7 +154,7 @@ TYPED_TEST(BlurTableModuleTest, DeactivationReleasesTheCopiesAndReturnBlursAgain
 TYPED_TEST(BlurTableModuleTest, DocumentSwitchBlursTheNewPicture) {
     auto& tool = this->tool;
     this->drawWhole();
-    auto other = randomPicture(5, 9, 8);
+    auto other = randomStore(5, 9, 8);
     this->context.setBitmap(other);
     tool.contextSwitch();
     EXPECT_FALSE(tool.blurViewBitmap());
@@ -185,20 +175,18 @@ TYPED_TEST(BlurTableModuleTest, FieldsAndSlidersFollowEachOther) {
     const int redraws = this->context.redrawCount();
 
     ASSERT_TRUE(tool.typeIntoField(field, "12.5abc"));
-    EXPECT_EQ(tool.sliderMatrix()->cellAtRow(row, 0)->doubleValue(), 12.5);
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(row, 0)->stringValue(), "12.5abc");
+    EXPECT_EQ(sliderValue(tool, row), 12.5);
+    EXPECT_EQ(fieldText(tool, row), "12.5abc");
     EXPECT_GT(this->context.redrawCount(), redraws);
     EXPECT_FALSE(tool.typeIntoField("Nonsense", "1"));
 
     // A slider moved by the user: its field shows the value with one decimal.
     const struct { double value; const char* text; } slides[] = {{7.26, "7.3"}, {-0.04, "-0.0"}, {100, "100.0"}};
-    for (const auto& slide : slides) {
-        tool.sliderMatrix()->cellAtRow(0, 0)->setDoubleValue(slide.value);
-        tool.sliderMatrix()->selectCellAtRow(0, 0);
-        tool.sliderMatrix()->sendAction();
-        EXPECT_EQ(tool.fieldMatrix()->cellAtRow(0, 0)->stringValue(), slide.text);
+    for (const auto& moved : slides) {
+        slide(tool, 0, moved.value);
+        EXPECT_EQ(fieldText(tool, 0), moved.text);
     }
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(row, 0)->stringValue(), "12.5abc");  // the others stay
+    EXPECT_EQ(fieldText(tool, row), "12.5abc");  // the others stay
 }
 
 }  // namespace

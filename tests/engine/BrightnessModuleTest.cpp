@@ -1,7 +1,6 @@
 #include "engine/BrightnessModule.h"
 
 #include "engine/BackgroundSlider.h"
-#include "platform/view/Matrix.h"
 #include "platform/view/RecordingGraphics.h"
 #include "tests/engine/ToolRuns.h"
 
@@ -10,25 +9,6 @@
 #include <cmath>
 
 using Op = RecordingGraphics::Operation;
-
-namespace {
-
-std::string field(const BrightnessModule& tool, int row) {
-    return tool.fieldMatrix()->cellAtRow(row, 0)->stringValue();
-}
-
-double slider(const BrightnessModule& tool, int row) {
-    return tool.sliderMatrix()->cellAtRow(row, 0)->doubleValue();
-}
-
-// The user drags slider `row` of the matrix to a value.
-void slide(BrightnessModule& tool, int row, double value) {
-    tool.sliderMatrix()->selectCellAtRow(row, 0);
-    tool.sliderMatrix()->cellAtRow(row, 0)->setDoubleValue(value);
-    tool.sliderMatrix()->sendAction();
-}
-
-}  // namespace
 
 TEST(BrightnessModule, TransferTableEntries) {
     struct Case {
@@ -85,27 +65,27 @@ TEST(BrightnessModule, FieldsSlidersAndPointFollowEachOther) {
     // Typing moves that row's slider and the point (x contrast, y brightness).
     tool.typeIntoField("Contrast", "25");
     tool.typeIntoField("Brightness", "-7.25x");
-    EXPECT_EQ(slider(tool, 1), 25);
-    EXPECT_EQ(slider(tool, 0), -7.25);
-    EXPECT_EQ(field(tool, 1), "25");  // the field keeps the text as typed
+    EXPECT_EQ(sliderValue(tool, 1), 25);
+    EXPECT_EQ(sliderValue(tool, 0), -7.25);
+    EXPECT_EQ(fieldText(tool, 1), "25");  // the field keeps the text as typed
     EXPECT_EQ(point.xValue(), 25);
     EXPECT_EQ(point.yValue(), -7.25);
 
     // A slider writes "%.1f" into its field and moves the point.
     slide(tool, 2, 33.35);
-    EXPECT_EQ(field(tool, 2), "33.4");
+    EXPECT_EQ(fieldText(tool, 2), "33.4");
     slide(tool, 1, -12.04);
-    EXPECT_EQ(field(tool, 1), "-12.0");
+    EXPECT_EQ(fieldText(tool, 1), "-12.0");
     EXPECT_EQ(point.xValue(), -12);
     EXPECT_EQ(point.yValue(), -7.25);
 
     // The point writes both fields and sliders; the table comes from the rounded fields.
     point.setXValue(12.34, -5);
     point.sendAction();
-    EXPECT_EQ(field(tool, 1), "12.3");
-    EXPECT_EQ(field(tool, 0), "-5.0");
-    EXPECT_EQ(slider(tool, 1), 12.34);
-    EXPECT_EQ(slider(tool, 0), -5);
+    EXPECT_EQ(fieldText(tool, 1), "12.3");
+    EXPECT_EQ(fieldText(tool, 0), "-5.0");
+    EXPECT_EQ(sliderValue(tool, 1), 12.34);
+    EXPECT_EQ(sliderValue(tool, 0), -5);
     BrightnessModule typed;
     typed.typeIntoField("Brightness", "-5.0");
     typed.typeIntoField("Contrast", "12.3");
@@ -114,8 +94,8 @@ TEST(BrightnessModule, FieldsSlidersAndPointFollowEachOther) {
 
     tool.resetInspector();
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(field(tool, row), "0.0");
-        EXPECT_EQ(slider(tool, row), 0);
+        EXPECT_EQ(fieldText(tool, row), "0.0");
+        EXPECT_EQ(sliderValue(tool, row), 0);
     }
     EXPECT_EQ(point.xValue(), 0);
     EXPECT_EQ(point.yValue(), 0);
@@ -190,18 +170,10 @@ TEST(BrightnessModule, CommitEqualsTheFullPreviewAndAppliesTheTable) {
     tool.typeIntoField("Midtone", "-20");
     const auto table = tool.transfer();
     const auto picture = pictureOf(variedPixels(7 * 5), 7);
-
-    const auto shown = previewed(tool, picture, 1, 0, -1e9);  // all of it on the adjusted side
-    const auto result = committed(tool, *picture);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) {
-            const Rgb in = pixelAt(*picture, x, y);
-            const Rgb want{table[in[0]], table[in[1]], table[in[2]]};
-            EXPECT_EQ(pixelAt(*result, x, y), want) << x << "," << y;
-            EXPECT_EQ(pixelAt(*shown, x, y), want) << x << "," << y;
-        }
+    const auto result = expectPreviewsShowTheCommit(tool, picture);
+    expectEveryPixelMapped(*result, *picture, [&](Rgb in) { return Rgb{table[in[0]], table[in[1]], table[in[2]]}; });
     // Commit ends with the controls reset.
-    EXPECT_EQ(field(tool, 0), "0.0");
+    EXPECT_EQ(fieldText(tool, 0), "0.0");
     EXPECT_EQ(tool.transfer()[77], 77);
 }
 
@@ -220,10 +192,7 @@ TEST(BrightnessModule, ActionDescriptionWritesTheFieldsAsTyped) {
         tool.typeIntoField("Brightness", c.brightness);
         tool.typeIntoField("Contrast", c.contrast);
         tool.typeIntoField("Midtone", c.midtone);
-        std::string time;
-        const std::string text = blankUpdateTime(tool.lumoraActionRepresentation(), &time);
-        EXPECT_TRUE(isDateDescription(time)) << time;
-        EXPECT_EQ(text, std::string("{\n") +
+        EXPECT_TRUE(describesAs(tool, std::string("{\n") +
                             "    ActionTitle = \"Brightness\";\n"
                             "    Brightness = \"" + c.b + "\";\n"
                             "    Compositing = Copy;\n"
@@ -232,6 +201,6 @@ TEST(BrightnessModule, ActionDescriptionWritesTheFieldsAsTyped) {
                             "    Midtone = \"" + c.m + "\";\n"
                             "    ModuleName = Brightness;\n"
                             "    UpdateTime = \"\";\n"
-                            "}\n");
+                            "}\n"));
     }
 }

@@ -2,26 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/view/RecordingGraphics.h"
+#include "tests/engine/BlurReference.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A store of the given size with random pixels and zero padding.
-std::shared_ptr<CompactBitmap> randomStore(int w, int h, unsigned seed = 1) {
-    auto store = CompactBitmap::initWithPixelSize(w, h);
-    std::mt19937 random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int i = 0; i < 3 * w; ++i)
-            store->bitmapData()[y * store->bytesPerRow() + i] = uint8_t(random());
-    return store;
-}
 
 const uint8_t* pixelAt(const CompactBitmap& store, int x, int y) {
     return store.bitmapData() + y * store.bytesPerRow() + 3 * x;
@@ -74,40 +64,6 @@ TEST(CompactBitmap, PaddingStaysZeroThroughEveryOperation) {
     EXPECT_TRUE(paddingIsZero(*store->copy()));
 }
 
-// The blur as the algorithm reads: every pass over a copy of the line from before it, ends
-// repeated, each output rounded down.
-void referencePass(std::vector<int>& s, const std::vector<int>& weights) {
-    int m = int(s.size()), half = int(weights.size()) / 2, total = 0;
-    for (int w : weights) total += w;
-    if (m <= half) return;
-    std::vector<int> before = s;
-    for (int i = 0; i < m; ++i) {
-        int sum = 0;
-        for (int t = -half; t <= half; ++t)
-            sum += weights[t + half] * before[std::clamp(i + t, 0, m - 1)];
-        s[i] = sum / total;
-    }
-}
-
-void referenceBlur(CompactBitmap& store, int passes) {
-    if (passes <= 0) return;
-    auto line = [&](int count, auto at) {
-        for (int c = 0; c < 3; ++c) {
-            std::vector<int> s(count);
-            for (int i = 0; i < count; ++i) s[i] = *at(i, c);
-            for (int k = 0; k < passes / 2; ++k) referencePass(s, {1, 4, 6, 4, 1});
-            if (passes % 2) referencePass(s, {1, 2, 1});
-            for (int i = 0; i < count; ++i) *at(i, c) = uint8_t(s[i]);
-        }
-    };
-    uint8_t* p = store.bitmapData();
-    const int bpr = store.bytesPerRow();
-    for (int y = 0; y < store.pixelsHigh(); ++y)
-        line(store.pixelsWide(), [&](int i, int c) { return p + y * bpr + 3 * i + c; });
-    for (int x = 0; x < store.pixelsWide(); ++x)
-        line(store.pixelsHigh(), [&](int i, int c) { return p + i * bpr + 3 * x + c; });
-}
-
 TEST(CompactBitmap, BlurMatchesTheSeparatePassesOnEverySize) {
     const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {1, 2}, {3, 1},
                                          {1, 5}, {2, 3}, {7, 5}, {13, 9}};
@@ -115,7 +71,7 @@ TEST(CompactBitmap, BlurMatchesTheSeparatePassesOnEverySize) {
         for (int passes = -1; passes <= 5; ++passes) {
             auto store = randomStore(w, h, unsigned(w * 100 + h));
             auto expected = store->copy();
-            referenceBlur(*expected, passes);
+            plainBlur(*expected, passes);
             store->performGaussianBlur(passes);
             ASSERT_EQ(allBytes(*store), allBytes(*expected))
                 << w << "x" << h << ", " << passes << " passes";

@@ -240,9 +240,7 @@ TEST(LevelsModule, DescriptionCarriesTheMarksAsACurve) {
         "    ModuleName = CorrectionCurve;\n"
         "    UpdateTime = \"\";\n"
         "}\n";
-    std::string time;
-    EXPECT_EQ(blankUpdateTime(tool.lumoraActionRepresentation(), &time), defaults);
-    EXPECT_TRUE(isDateDescription(time)) << time;
+    EXPECT_TRUE(describesAs(tool, defaults));
 
     // The marks as the view holds them after typing: unclamped, and 0 for text that is no number.
     typeMarks(tool, {"-10", nullptr, "abc", nullptr, "150"});

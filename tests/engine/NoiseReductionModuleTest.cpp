@@ -1,9 +1,7 @@
 #include "engine/NoiseReductionModule.h"
-#include "platform/view/Matrix.h"
+#include "tests/engine/ToolRuns.h"
 
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace {
 
@@ -22,9 +20,9 @@ bool isIdentity(const NoiseReductionModule& tool) {
 TEST(NoiseReductionModule, DefaultsAreTheIdentity) {
     NoiseReductionModule tool;
     EXPECT_TRUE(isIdentity(tool));
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(0, 0)->stringValue(), "0.0");
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(1, 0)->stringValue(), "75.0");
-    EXPECT_EQ(tool.sliderMatrix()->cellAtRow(1, 0)->doubleValue(), 75.0);
+    EXPECT_EQ(fieldText(tool, 0), "0.0");
+    EXPECT_EQ(fieldText(tool, 1), "75.0");
+    EXPECT_EQ(sliderValue(tool, 1), 75.0);
 }
 
 TEST(NoiseReductionModule, TableEntries) {
@@ -88,10 +86,6 @@ TEST(NoiseReductionModule, SymmetricInTheSignOfTheDifference) {
         }
 }
 
-std::string undated(const std::string& text) {
-    return std::regex_replace(text, std::regex("UpdateTime = \"[^\"\n]+\";"), "UpdateTime = \"DATE\";");
-}
-
 TEST(NoiseReductionModule, Description) {
     const struct { const char* noiseLevel; const char* reduction; const char* n; const char* r; } cases[] = {
         {"0.0", "75.0", "0.0000", "0.7500"},
@@ -101,16 +95,15 @@ TEST(NoiseReductionModule, Description) {
     for (const auto& c : cases) {
         NoiseReductionModule tool;
         type(tool, c.noiseLevel, c.reduction);
-        EXPECT_EQ(undated(tool.lumoraActionRepresentation()),
-                  std::string("{\n"
+        EXPECT_TRUE(describesAs(tool, std::string("{\n"
                               "    ActionTitle = \"Noise Reduction\";\n"
                               "    Compositing = Copy;\n"
                               "    Intensity = 1;\n"
                               "    ModuleName = NoiseReduction;\n"
                               "    NoiseLevel = \"") + c.n + "\";\n"
                               "    Reduction = \"" + c.r + "\";\n"
-                              "    UpdateTime = \"DATE\";\n"
-                              "}\n");
+                              "    UpdateTime = \"\";\n"
+                              "}\n"));
     }
 }
 

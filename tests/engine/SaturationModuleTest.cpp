@@ -102,18 +102,7 @@ TEST(SaturationModule, PreviewAtOneToOneShowsWhatCommitWrites) {
     // Five pixels a row: rows padded from 15 to 16 bytes.
     auto picture = pictureOf(variedPixels(5 * 7), 5);
     tool.typeIntoField("Saturation", "45");
-    // A divider left of the picture: all of it adjusted.
-    auto whole = previewed(tool, picture, 1, 0, -1e9);
-    // Columns 0 and 1 original, 2 … 4 adjusted.
-    auto split = previewed(tool, picture, 1, 0, 2.2);
-    auto result = committed(tool, *picture);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 5; ++x) {
-            SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
-            EXPECT_EQ(pixelAt(*whole, x, y), pixelAt(*result, x, y));
-            EXPECT_EQ(pixelAt(*split, x, y), pixelAt(x < 2 ? *picture : *result, x, y));
-        }
-    EXPECT_NE(pixelAt(*result, 0, 0), pixelAt(*picture, 0, 0));
+    expectPreviewsShowTheCommit(tool, picture);
 }
 
 TEST(SaturationModule, DescribesTheFieldAsTyped) {
@@ -126,17 +115,13 @@ TEST(SaturationModule, DescribesTheFieldAsTyped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         tool.typeIntoField("Saturation", c.typed);
-        EXPECT_EQ(blankUpdateTime(tool.lumoraActionRepresentation()),
-                  std::string("{\n"
+        EXPECT_TRUE(describesAs(tool, std::string("{\n"
                               "    ActionTitle = \"Saturation\";\n"
                               "    Compositing = Copy;\n"
                               "    Intensity = 1;\n"
                               "    ModuleName = Saturation;\n"
                               "    Saturation = \"") + c.written + "\";\n"
                               "    UpdateTime = \"\";\n"
-                              "}\n");
+                              "}\n"));
     }
-    std::string time;
-    blankUpdateTime(tool.lumoraActionRepresentation(), &time);
-    EXPECT_TRUE(isDateDescription(time)) << time;
 }

@@ -1,9 +1,7 @@
 #include "engine/SharpnessModule.h"
-#include "platform/view/Matrix.h"
+#include "tests/engine/ToolRuns.h"
 
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace {
 
@@ -26,8 +24,8 @@ TEST(SharpnessModule, DefaultsAreTheIdentity) {
     const char* texts[] = {"0.0", "2.0", "20.0"};
     const double values[] = {0, 2, 20};
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(tool.fieldMatrix()->cellAtRow(row, 0)->stringValue(), texts[row]);
-        EXPECT_EQ(tool.sliderMatrix()->cellAtRow(row, 0)->doubleValue(), values[row]);
+        EXPECT_EQ(fieldText(tool, row), texts[row]);
+        EXPECT_EQ(sliderValue(tool, row), values[row]);
     }
 }
 
@@ -88,11 +86,6 @@ TEST(SharpnessModule, HugeValuesGiveATable) {
     EXPECT_EQ(tool.transfer(100, 0), 100);
 }
 
-// The description with its date replaced by DATE.
-std::string undated(const std::string& text) {
-    return std::regex_replace(text, std::regex("UpdateTime = \"[^\"\n]+\";"), "UpdateTime = \"DATE\";");
-}
-
 TEST(SharpnessModule, Description) {
     const struct {
         Settings settings;
@@ -107,8 +100,7 @@ TEST(SharpnessModule, Description) {
     for (const auto& c : cases) {
         SharpnessModule tool;
         type(tool, c.settings);
-        EXPECT_EQ(undated(tool.lumoraActionRepresentation()),
-                  std::string("{\n"
+        EXPECT_TRUE(describesAs(tool, std::string("{\n"
                               "    ActionTitle = \"Sharp\";\n"
                               "    Compositing = Copy;\n"
                               "    Intensity = 1;\n"
@@ -116,8 +108,8 @@ TEST(SharpnessModule, Description) {
                               "    ModuleName = Sharp;\n"
                               "    NoiseLevel = \"" + c.noiseLevel + "\";\n"
                               "    Strength = \"" + c.strength + "\";\n"
-                              "    UpdateTime = \"DATE\";\n"
-                              "}\n");
+                              "    UpdateTime = \"\";\n"
+                              "}\n"));
     }
 }
 
@@ -127,7 +119,7 @@ TEST(SharpnessModule, InterfaceAndFields) {
     EXPECT_EQ(tool.fieldNames(), (std::vector<std::string>{"Strength", "NoiseLevel", "MaxChange"}));
     type(tool, {"100", "5", "50"});
     tool.resetInspector();
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(2, 0)->stringValue(), "20.0");
+    EXPECT_EQ(fieldText(tool, 2), "20.0");
     EXPECT_EQ(tool.transfer(100, 70), 100);
 }
 

@@ -88,8 +88,8 @@ TEST(ToneModule, GreyIsNeverChangedAndResetGivesTheIdentity) {
     tool.resetInspector();
     EXPECT_EQ(context.redrawCount(), redraws + 1);
     for (int row = 0; row < ToneModule::RowCount; ++row) {
-        EXPECT_EQ(tool.fieldMatrix()->cellAtRow(row, 0)->stringValue(), "0.0");
-        EXPECT_EQ(tool.sliderMatrix()->cellAtRow(row, 0)->doubleValue(), 0);
+        EXPECT_EQ(fieldText(tool, row), "0.0");
+        EXPECT_EQ(sliderValue(tool, row), 0);
     }
     for (const auto* table : {&tool.transferR(), &tool.transferG(), &tool.transferB()})
         EXPECT_TRUE(tableFollows(*table, [](int, int v) { return v; }));
@@ -104,8 +104,8 @@ TEST(ToneModule, TypingMovesThatRowsSliderAndSlidingWritesThatRowsField) {
     EXPECT_TRUE(tool.typeIntoField("Green", "33.35x"));
     EXPECT_EQ(tool.fieldMatrix()->selectedRow(), 2);
     for (int row = 0; row < ToneModule::RowCount; ++row)
-        EXPECT_EQ(tool.sliderMatrix()->cellAtRow(row, 0)->doubleValue(), row == 2 ? 33.35 : 0) << rows[row];
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(2, 0)->stringValue(), "33.35x");
+        EXPECT_EQ(sliderValue(tool, row), row == 2 ? 33.35 : 0) << rows[row];
+    EXPECT_EQ(fieldText(tool, 2), "33.35x");
     EXPECT_EQ(context.redrawCount(), 1);
 
     struct Case { int row; double slider; const char* text; };
@@ -115,10 +115,10 @@ TEST(ToneModule, TypingMovesThatRowsSliderAndSlidingWritesThatRowsField) {
         tool.sliderMatrix()->selectCellAtRow(c.row, 0);
         tool.sliderMatrix()->setDoubleValue(c.slider);
         tool.sliderMatrix()->sendAction();
-        EXPECT_EQ(tool.fieldMatrix()->cellAtRow(c.row, 0)->stringValue(), c.text);
+        EXPECT_EQ(fieldText(tool, c.row), c.text);
     }
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(1, 0)->stringValue(), "0.0");
-    EXPECT_EQ(tool.fieldMatrix()->cellAtRow(3, 0)->stringValue(), "0.0");
+    EXPECT_EQ(fieldText(tool, 1), "0.0");
+    EXPECT_EQ(fieldText(tool, 3), "0.0");
     EXPECT_EQ(context.redrawCount(), 5);
 
     // The tables come from the fields' texts, not from the sliders.
@@ -131,18 +131,10 @@ TEST(ToneModule, TypingMovesThatRowsSliderAndSlidingWritesThatRowsField) {
 
 TEST(ToneModule, PreviewAtOneToOneShowsWhatCommitWrites) {
     ToneModule tool;
+    // Five pixels a row: rows padded from 15 to 16 bytes.
     auto picture = pictureOf(variedPixels(5 * 7), 5);
     typeAll(tool, {"50", "-50", "25", "100", "-100", "10"});
-    auto whole = previewed(tool, picture, 1, 0, -1e9);
-    auto split = previewed(tool, picture, 1, 0, 2.2);  // columns 2 … 4 adjusted
-    auto result = committed(tool, *picture);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 5; ++x) {
-            SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
-            EXPECT_EQ(pixelAt(*whole, x, y), pixelAt(*result, x, y));
-            EXPECT_EQ(pixelAt(*split, x, y), pixelAt(x < 2 ? *picture : *result, x, y));
-        }
-    EXPECT_NE(pixelAt(*result, 0, 0), pixelAt(*picture, 0, 0));
+    expectPreviewsShowTheCommit(tool, picture);
 }
 
 TEST(ToneModule, DescribesTheSixFieldsAsTypedInRowOrder) {
@@ -164,8 +156,6 @@ TEST(ToneModule, DescribesTheSixFieldsAsTypedInRowOrder) {
         for (int row = 0; row < 6; ++row)
             expected += std::string("    ") + rows[row] + " = \"" + c.written[row] + "\";\n";
         expected += "    UpdateTime = \"\";\n}\n";
-        std::string time;
-        EXPECT_EQ(blankUpdateTime(tool.lumoraActionRepresentation(), &time), expected);
-        EXPECT_TRUE(isDateDescription(time)) << time;
+        EXPECT_TRUE(describesAs(tool, expected));
     }
 }

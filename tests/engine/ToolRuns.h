@@ -4,6 +4,7 @@
 #include "engine/CompactBitmap.h"
 #include "engine/HeadlessContext.h"
 #include "engine/Module.h"
+#include "platform/view/Matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,52 @@ inline std::shared_ptr<CompactBitmap> previewed(Module& tool, const std::shared_
     return shown;
 }
 
+// The previews at 1:1 against a commit of the same settings: with all of the picture on the
+// adjusted side (the divider's normal pointing either way) they show what commit writes; with
+// the divider after column 2, columns 0 and 1 stay original. Returns the committed picture,
+// which must differ from the original at (0, 0), so that the settings are seen.
+inline std::shared_ptr<CompactBitmap> expectPreviewsShowTheCommit(Module& tool,
+                                                                  const std::shared_ptr<CompactBitmap>& picture) {
+    auto whole = previewed(tool, picture, 1, 0, -1e9);
+    auto mirrored = previewed(tool, picture, -1, 0, -1e9);
+    auto split = previewed(tool, picture, 1, 0, 2.2);
+    auto result = committed(tool, *picture);
+    for (int y = 0; y < picture->pixelsHigh(); ++y)
+        for (int x = 0; x < picture->pixelsWide(); ++x) {
+            SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+            EXPECT_EQ(pixelAt(*whole, x, y), pixelAt(*result, x, y));
+            EXPECT_EQ(pixelAt(*mirrored, x, y), pixelAt(*result, x, y));
+            EXPECT_EQ(pixelAt(*split, x, y), pixelAt(x < 2 ? *picture : *result, x, y));
+        }
+    EXPECT_NE(pixelAt(*result, 0, 0), pixelAt(*picture, 0, 0));
+    return result;
+}
+
+// Every pixel of `result` is want(the pixel at the same place in `picture`).
+template <class Rule>
+void expectEveryPixelMapped(const CompactBitmap& result, const CompactBitmap& picture, Rule want) {
+    for (int y = 0; y < picture.pixelsHigh(); ++y)
+        for (int x = 0; x < picture.pixelsWide(); ++x)
+            EXPECT_EQ(pixelAt(result, x, y), want(pixelAt(picture, x, y))) << "pixel " << x << "," << y;
+}
+
+// The text of the field and the value of the slider in row `row` of a tool's column of them.
+template <class Tool>
+std::string fieldText(const Tool& tool, int row) {
+    return tool.fieldMatrix()->cellAtRow(row, 0)->stringValue();
+}
+template <class Tool>
+double sliderValue(const Tool& tool, int row) {
+    return tool.sliderMatrix()->cellAtRow(row, 0)->doubleValue();
+}
+// The user drags the slider in row `row` to a value.
+template <class Tool>
+void slide(Tool& tool, int row, double value) {
+    tool.sliderMatrix()->selectCellAtRow(row, 0);
+    tool.sliderMatrix()->cellAtRow(row, 0)->setDoubleValue(value);
+    tool.sliderMatrix()->sendAction();
+}
+
 // An action description with the text of its time stamp taken out into `time`.
 inline std::string blankUpdateTime(const std::string& text, std::string* time = nullptr) {
     const std::string key = "    UpdateTime = \"";
@@ -86,6 +133,16 @@ inline bool isDateDescription(const std::string& time) {
         if (!fits) return false;
     }
     return true;
+}
+
+// The tool's action description is `expected` with its time stamp's text taken out, and the
+// time stamp reads as a date.
+inline testing::AssertionResult describesAs(const Module& tool, const std::string& expected) {
+    std::string time;
+    const std::string text = blankUpdateTime(tool.lumoraActionRepresentation(), &time);
+    if (text != expected) return testing::AssertionFailure() << "the description is\n" << text << "not\n" << expected;
+    if (!isDateDescription(time)) return testing::AssertionFailure() << "the time stamp \"" << time << "\" is no date";
+    return testing::AssertionSuccess();
 }
 
 // Every 256 × 256 entry of a table checked against a rule; the first miss is reported.

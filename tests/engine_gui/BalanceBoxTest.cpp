@@ -1,23 +1,13 @@
 #include "engine/BackgroundSlider.h"
 #include "engine/BalanceModule.h"
-#include "engine/gui/ToolBoxes.h"
-#include "platform/gui/InterfaceRegistry.h"
 #include "platform/gui/ViewHost.h"
-
-#include <QLineEdit>
-#include <QSlider>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "tests/engine_gui/ToolBox.h"
 
 namespace {
 
 TEST(BalanceBox, FieldsSlidersAndThePointDriveTheTables) {
-    registerToolBoxes();
     BalanceModule tool;
-    std::unique_ptr<QWidget> box(InterfaceRegistry::build<Module>(tool.nibName(), tool));
+    const auto box = buildBox(tool);
     ASSERT_TRUE(box);
     box->show();
     auto* amount = box->findChild<QLineEdit*>("Amount");
@@ -26,8 +16,7 @@ TEST(BalanceBox, FieldsSlidersAndThePointDriveTheTables) {
     auto* point = box->findChild<ViewHost*>("Point");
     ASSERT_TRUE(amount && angle && angleSlider && point);
 
-    amount->selectAll();
-    QTest::keyClicks(amount, "10");
+    retype(amount, "10");
     EXPECT_EQ(tool.redTransfer()[0], 18);
     EXPECT_EQ(tool.greenTransfer()[100], 92);
 

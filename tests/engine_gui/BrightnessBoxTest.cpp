@@ -1,23 +1,13 @@
 #include "engine/BackgroundSlider.h"
 #include "engine/BrightnessModule.h"
-#include "engine/gui/ToolBoxes.h"
-#include "platform/gui/InterfaceRegistry.h"
 #include "platform/gui/ViewHost.h"
-
-#include <QLineEdit>
-#include <QSlider>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "tests/engine_gui/ToolBox.h"
 
 namespace {
 
 TEST(BrightnessBox, FieldsSlidersAndThePointDriveTheTable) {
-    registerToolBoxes();
     BrightnessModule tool;
-    std::unique_ptr<QWidget> box(InterfaceRegistry::build<Module>(tool.nibName(), tool));
+    const auto box = buildBox(tool);
     ASSERT_TRUE(box);
     box->show();
     auto* brightness = box->findChild<QLineEdit*>("Brightness");
@@ -27,8 +17,7 @@ TEST(BrightnessBox, FieldsSlidersAndThePointDriveTheTable) {
     ASSERT_TRUE(brightness && contrast && contrastSlider && point);
     EXPECT_EQ(brightness->text(), "0.0");
 
-    brightness->selectAll();
-    QTest::keyClicks(brightness, "20");
+    retype(brightness, "20");
     EXPECT_EQ(tool.transfer()[100], 151);
     EXPECT_EQ(tool.pointSlider()->yValue(), 20);
 

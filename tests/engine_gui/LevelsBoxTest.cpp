@@ -1,15 +1,8 @@
 #include "engine/LevelsModule.h"
-#include "engine/gui/ToolBoxes.h"
-#include "platform/gui/InterfaceRegistry.h"
 #include "platform/gui/ViewHost.h"
+#include "tests/engine_gui/ToolBox.h"
 
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -21,9 +14,8 @@ void sendMouse(ViewHost* host, QEvent::Type type, QPoint at) {
 }
 
 TEST(LevelsBox, DraggingAndTypingDriveTheTable) {
-    registerToolBoxes();
     LevelsModule tool;
-    std::unique_ptr<QWidget> box(InterfaceRegistry::build<Module>(tool.nibName(), tool));
+    const auto box = buildBox(tool);
     ASSERT_TRUE(box);
     QLineEdit* fields[5];
     for (int i = 0; i < 5; ++i) {
@@ -48,8 +40,7 @@ TEST(LevelsBox, DraggingAndTypingDriveTheTable) {
 
     // Typing: the table follows at once, the field keeps the text.
     tool.resetInspector();
-    fields[4]->selectAll();
-    QTest::keyClicks(fields[4], "80");
+    retype(fields[4], "80");
     EXPECT_EQ(fields[4]->text(), "80");
     EXPECT_NEAR(tool.levelsView()->markPoint(4), 0.8, 1e-12);
     EXPECT_EQ(tool.transfer()[204], 255);

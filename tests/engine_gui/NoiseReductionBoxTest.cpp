@@ -1,21 +1,11 @@
 #include "engine/NoiseReductionModule.h"
-#include "engine/gui/ToolBoxes.h"
-#include "platform/gui/InterfaceRegistry.h"
-
-#include <QLineEdit>
-#include <QSlider>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "tests/engine_gui/ToolBox.h"
 
 namespace {
 
 TEST(NoiseReductionBox, FieldsAndSlidersDriveTheTable) {
-    registerToolBoxes();
     NoiseReductionModule tool;
-    std::unique_ptr<QWidget> box(InterfaceRegistry::build<Module>(tool.nibName(), tool));
+    const auto box = buildBox(tool);
     ASSERT_TRUE(box);
     auto* noiseLevel = box->findChild<QLineEdit*>("NoiseLevel");
     auto* reduction = box->findChild<QLineEdit*>("Reduction");
@@ -24,10 +14,8 @@ TEST(NoiseReductionBox, FieldsAndSlidersDriveTheTable) {
     EXPECT_EQ(reduction->text(), "75.0");
     EXPECT_EQ(reductionSlider->value(), 750);
 
-    noiseLevel->selectAll();
-    QTest::keyClicks(noiseLevel, "10");
-    reduction->selectAll();
-    QTest::keyClicks(reduction, "100");
+    retype(noiseLevel, "10");
+    retype(reduction, "100");
     EXPECT_EQ(reductionSlider->value(), 1000);
     EXPECT_EQ(tool.transfer(100, 120), 117);
 

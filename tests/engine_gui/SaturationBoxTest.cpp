@@ -1,14 +1,5 @@
 #include "engine/SaturationModule.h"
-#include "engine/gui/ToolBoxes.h"
-#include "platform/gui/InterfaceRegistry.h"
-
-#include <QLineEdit>
-#include <QSlider>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "tests/engine_gui/ToolBox.h"
 
 namespace {
 
@@ -16,9 +7,8 @@ namespace {
 int entry(const SaturationModule& tool, int y, int v) { return tool.transfer()[y * 256 + v]; }
 
 TEST(SaturationBox, TheFieldAndTheSliderDriveTheTable) {
-    registerToolBoxes();
     SaturationModule tool;
-    std::unique_ptr<QWidget> box(InterfaceRegistry::build<Module>(tool.nibName(), tool));
+    const auto box = buildBox(tool);
     ASSERT_TRUE(box);
     auto* field = box->findChild<QLineEdit*>("Saturation");
     auto* slider = box->findChild<QSlider*>("SaturationSlider");
@@ -26,8 +16,7 @@ TEST(SaturationBox, TheFieldAndTheSliderDriveTheTable) {
     EXPECT_EQ(field->text(), "0.0");
     EXPECT_EQ(slider->value(), 0);
 
-    field->selectAll();
-    QTest::keyClicks(field, "-50");
+    retype(field, "-50");
     EXPECT_EQ(entry(tool, 112, 50), 97);  // (200, 100, 50) at −50 has blue 97
     EXPECT_EQ(slider->value(), -500);
 

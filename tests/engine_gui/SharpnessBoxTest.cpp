@@ -1,22 +1,12 @@
 #include "engine/SharpnessModule.h"
-#include "engine/gui/ToolBoxes.h"
-#include "platform/gui/InterfaceRegistry.h"
 #include "platform/view/Matrix.h"
-
-#include <QLineEdit>
-#include <QSlider>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "tests/engine_gui/ToolBox.h"
 
 namespace {
 
 TEST(SharpnessBox, FieldsAndSlidersDriveTheTable) {
-    registerToolBoxes();
     SharpnessModule tool;
-    std::unique_ptr<QWidget> box(InterfaceRegistry::build<Module>(tool.nibName(), tool));
+    const auto box = buildBox(tool);
     ASSERT_TRUE(box);
     auto* strength = box->findChild<QLineEdit*>("Strength");
     auto* strengthSlider = box->findChild<QSlider*>("StrengthSlider");
@@ -27,8 +17,7 @@ TEST(SharpnessBox, FieldsAndSlidersDriveTheTable) {
     EXPECT_EQ(maxChange->text(), "20.0");
     EXPECT_EQ(maxChangeSlider->value(), 200);
 
-    strength->selectAll();
-    QTest::keyClicks(strength, "100");
+    retype(strength, "100");
     EXPECT_EQ(tool.transfer(100, 70), 151);  // k = 4, limited by a maximum change of 20
     EXPECT_EQ(strengthSlider->value(), 1000);
 

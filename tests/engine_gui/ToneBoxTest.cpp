@@ -1,21 +1,11 @@
 #include "engine/ToneModule.h"
-#include "engine/gui/ToolBoxes.h"
-#include "platform/gui/InterfaceRegistry.h"
-
-#include <QLineEdit>
-#include <QSlider>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "tests/engine_gui/ToolBox.h"
 
 namespace {
 
 TEST(ToneBox, EachRowsFieldAndSliderDriveItsTable) {
-    registerToolBoxes();
     ToneModule tool;
-    std::unique_ptr<QWidget> box(InterfaceRegistry::build<Module>(tool.nibName(), tool));
+    const auto box = buildBox(tool);
     ASSERT_TRUE(box);
     for (const char* name : {"Red", "Yellow", "Green", "Cyan", "Blue", "Magenta"}) {
         auto* field = box->findChild<QLineEdit*>(name);
@@ -28,8 +18,7 @@ TEST(ToneBox, EachRowsFieldAndSliderDriveItsTable) {
     auto* blueSlider = box->findChild<QSlider*>("BlueSlider");
 
     // (50, 150, 200), Y = 137: cyan −100 takes red to the grey level.
-    cyan->selectAll();
-    QTest::keyClicks(cyan, "-100");
+    retype(cyan, "-100");
     EXPECT_EQ(tool.transferR()[137 * 256 + 50], 137);
     EXPECT_EQ(cyanSlider->value(), -1000);
     EXPECT_EQ(tool.transferB()[137 * 256 + 200], 200);
