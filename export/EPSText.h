@@ -26,5 +26,6 @@ std::string imageMatrixLine(const BitmapImageRep& bitmap);
 std::string colorimageLine(const BitmapImageRep& bitmap);
 
 // Room for a file whose encoding turns every `in` sample bytes into at most `out` bytes (hex
-// lines: 73 per 36; ASCII85 lines: at most 76 per 60), with some for the text around them, so that a large file is not copied while its buffer grows.
+// lines: 73 per 36; ASCII85 lines: at most 76 per 60), with some for the text around them, so
+// that a large file is not copied while its buffer grows.
 size_t encodedSize(const BitmapImageRep& bitmap, size_t out, size_t in);
