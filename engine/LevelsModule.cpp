@@ -1,6 +1,8 @@
 #include "engine/LevelsModule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/ActionDescription.h"
 #include "engine/CompactBitmap.h"
@@ -44,14 +46,18 @@ void LevelsModule::currentBitmapChanged(const void* sender) {
         return;
     }
     // One table per channel: the three samples of a pixel, often alike, never wait on one counter.
-    int32_t counts[3][256] = {};
+    uint32_t counts[3][256] = {};
     const int width = bitmap->pixelsWide();
     const uint8_t* row = bitmap->bitmapData();
     for (int y = 0; y < bitmap->pixelsHigh(); ++y, row += bitmap->bytesPerRow())
         for (const uint8_t *p = row, *end = row + 3 * width; p < end; p += 3)
             ++counts[0][p[0]], ++counts[1][p[1]], ++counts[2][p[2]];
     LevelsView::Histogram bins;
-    for (int i = 0; i < 256; ++i) bins[i] = counts[0][i] + counts[1][i] + counts[2][i];
+    // A store may hold a billion pixels, more samples than a bin holds: a full bin stays full.
+    for (int i = 0; i < 256; ++i) {
+        const int64_t total = int64_t(counts[0][i]) + counts[1][i] + counts[2][i];
+        bins[i] = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+    }
     levelsView_->setHistogram(bins);
     Module::currentBitmapChanged(sender);
 }
@@ -105,7 +111,6 @@ Control* LevelsModule::fieldControl() const { return fieldMatrix_.get(); }
 std::vector<std::string> LevelsModule::fieldNames() const {
     return std::vector<std::string>(std::begin(fieldName), std::end(fieldName));
 }
-
 
 // The curve through (mark i, i / 4) sampled at the 256 input levels. It holds its end values
 // outside the marks: inputs at or below the black point give 0, at or above the white point 255.

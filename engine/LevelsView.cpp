@@ -2,43 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <memory>
 
-#include "export/QVBitmapRows.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Data.h"
-#include "platform/image/BitmapImageRep.h"
 #include "platform/view/Graphics.h"
+#include "toolkit/QVImageRaster.h"
 
 namespace {
 
 constexpr int diagramWidth = 257;
 constexpr int diagramHeight = 96;
 constexpr float stripHeight = 14;
-
-// The resource as a premultiplied raster; empty when it is missing or not a grey or RGB picture.
-Raster loadIcon(const char* name) {
-    const std::string path = Bundle::mainBundle().pathForResource(name, "tiff");
-    Data contents;
-    if (path.empty() || !readFileContents(path, &contents)) return Raster();
-    const auto bitmap = BitmapImageRep::initWithData(contents);
-    if (!bitmap) return Raster();
-    const int space = QVColorSpaceFromNamedSpace(bitmap->colorSpaceName());
-    if (space == QVCMYKColorSpace || space == QVUnknownColorSpace) return Raster();
-
-    Raster icon(bitmap->pixelsWide(), bitmap->pixelsHigh());
-    uint8_t* planes[5];
-    bitmap->getBitmapDataPlanes(planes);
-    for (int y = 0; y < icon.height; ++y) {
-        uint8_t* row = icon.pixelAt(0, y);
-        QVGetRowRGBA(planes, row, 0, y, icon.width, bitmap->bytesPerRow(), bitmap->bitsPerSample(),
-                     bitmap->samplesPerPixel(), bitmap->colorSpaceName(), bitmap->isPlanar(),
-                     bitmap->hasAlpha());
-        for (uint8_t* p = row; p < row + 4 * icon.width; p += 4)
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * p[3] + 127) / 255);
-    }
-    return icon;
-}
 
 // Puts the inner marks of a run v[0] … v[n−1] with fixed ends into their places: the middle one
 // at least k × 0.02 from the start and (n − 1 − k) × 0.02 from the end, then each half alike.
@@ -89,8 +62,9 @@ Raster LevelsView::imageForHistogram(const Histogram& counts) {
 }
 
 const Raster& LevelsView::markIcon() {
-    static const Raster icon = loadIcon("Mark");
-    return icon;
+    static const std::shared_ptr<const Raster> icon = QVRasterForResource("Mark", "tiff");
+    static const Raster none;
+    return icon ? *icon : none;
 }
 
 void LevelsView::resetHistogram() {
