@@ -49,9 +49,14 @@ void BlurTableModule::sourceChanged(const void* sender) {
     const Rect f = frame();
     blurViewBitmap_.reset();
     if (blurBitmap_) {
-        const bool wholeAtOneToOne = blurBitmap_->pixelsWide() == w && blurBitmap_->pixelsHigh() == h &&
-                                     f == Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
-        // The same cut the framework makes of the current bitmap for the source.
+        // The whole picture at 1:1. In commit the source is the picture itself; in preview it is
+        // a cut in the picture's frame coordinates, which is the picture only where that frame is
+        // its pixel grid (not for a picture whose size in points differs, e.g. at 144 dpi).
+        const bool wholeAtOneToOne =
+            blurBitmap_->pixelsWide() == w && blurBitmap_->pixelsHigh() == h &&
+            f == Rect(0, 0, static_cast<float>(w), static_cast<float>(h)) &&
+            (source() == currentBitmap() || blurBitmap_->frame() == f);
+        // Otherwise the same cut the framework makes of the current bitmap for the source.
         blurViewBitmap_ = wholeAtOneToOne ? blurBitmap_ : blurBitmap_->cutFromRect(f, w, h);
     }
     Module::sourceChanged(sender);
@@ -80,7 +85,6 @@ std::vector<std::string> BlurTableModule::fieldNames() const {
     for (const Parameter& parameter : parameters_) names.emplace_back(parameter.name);
     return names;
 }
-
 
 void BlurTableModule::sliderChanged(Control& sender) {
     Cell* field = fieldMatrix_->cellWithTag(sender.selectedTag());

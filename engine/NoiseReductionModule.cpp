@@ -1,6 +1,6 @@
 #include "engine/NoiseReductionModule.h"
 
-#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/ActionDescription.h"
@@ -20,15 +20,18 @@ void NoiseReductionModule::parametersChanged(const void* sender) {
     double r = fieldValue(Reduction) / 100;
     if (r > 1.0) r = 1.0;
     if (r < 0.0) r = 0.0;
+    // H and L are whole numbers held in doubles: exact for any level a field sensibly holds, and
+    // for larger ones, up to ±infinity, the ramp keeps the direction it has there instead of
+    // being cut to an integer range.
     const double T = n * 255.0;
-    const int64_t H = floorToInteger(T + 0.5);
-    const int64_t L = floorToInteger(0.75 * T + 0.5);
+    const double H = std::floor(T + 0.5);
+    const double L = std::floor(0.75 * T + 0.5);
 
     // A negative noise level can make the ramp's length zero or negative; the ratio then
     // follows IEEE arithmetic (x / 0 is ±infinity, 0 / 0 is NaN and counts as 0).
     int W[256];
     for (int i = 0; i < 256; ++i) {
-        double q = static_cast<double>(i - L) / static_cast<double>(H - L + 1);
+        double q = (i - L) / (H - L + 1);
         if (!(q > 0)) q = 0;
         if (q > 1) q = 1;
         W[i] = static_cast<int>(floorToInteger(256 * r * (1 - q) + 0.5));

@@ -36,8 +36,6 @@ ToneModule::~ToneModule() {
     sliderMatrix_->setAction(nullptr);
 }
 
-const char* ToneModule::rowName(int row) { return row >= 0 && row < RowCount ? rowNames[row] : ""; }
-
 void ToneModule::resetInspector() {
     for (int row = 0; row < RowCount; ++row) {
         fieldMatrix_->cellAtRow(row, 0)->setStringValue("0.0");

@@ -43,9 +43,6 @@ public:
     const std::vector<uint8_t>& transferG() const { return transferG_; }
     const std::vector<uint8_t>& transferB() const { return transferB_; }
 
-    // The row names, which are also the field names: "Red", "Yellow", … "Magenta".
-    static const char* rowName(int row);
-
 protected:
     Control* fieldControl() const override;
 
