@@ -9,10 +9,10 @@ public:
     // With a new BackgroundSliderCell.
     explicit BackgroundSlider(Rect frame = {});
 
-    BackgroundSliderCell* backgroundCell() const { return backgroundCell_; }
+    BackgroundSliderCell* backgroundCell() const { return backgroundCell_.get(); }
 
 private:
     BackgroundSlider(Rect frame, std::shared_ptr<BackgroundSliderCell> cell);
 
-    BackgroundSliderCell* backgroundCell_;
+    std::shared_ptr<BackgroundSliderCell> backgroundCell_;
 };

@@ -161,7 +161,6 @@ std::vector<std::string> BalanceModule::fieldNames() const {
     return {std::begin(fieldKeys), std::end(fieldKeys)};
 }
 
-
 BalanceModule::Pushes BalanceModule::pushes() const {
     const double a = field(0) / 100, h = field(1);
     Pushes p;

@@ -193,7 +193,6 @@ std::vector<std::string> BrightnessModule::fieldNames() const {
     return {std::begin(fieldKeys), std::end(fieldKeys)};
 }
 
-
 double BrightnessModule::field(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
 
 void BrightnessModule::setPointFromFields() { pointSlider_->setXValue(field(1), field(0)); }

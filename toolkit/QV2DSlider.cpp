@@ -3,7 +3,7 @@
 QV2DSlider::QV2DSlider(Rect frame) : QV2DSlider(frame, std::make_shared<QV2DSliderCell>()) {}
 
 QV2DSlider::QV2DSlider(Rect frame, std::shared_ptr<QV2DSliderCell> cell)
-    : View(frame), Control(cell), sliderCell_(cell.get()) {}
+    : View(frame), Control(cell), sliderCell_(std::move(cell)) {}
 
 void QV2DSlider::setXValue(double x) {
     sliderCell_->setXValue(x);

@@ -14,7 +14,7 @@ public:
     // With a new QV2DSliderCell.
     explicit QV2DSlider(Rect frame = {});
 
-    QV2DSliderCell* sliderCell() const { return sliderCell_; }
+    QV2DSliderCell* sliderCell() const { return sliderCell_.get(); }
 
     // Forwarded to the cell; the control redraws at once.
     void setXValue(double x);
@@ -42,6 +42,7 @@ protected:
     QV2DSlider(Rect frame, std::shared_ptr<QV2DSliderCell> cell);
 
 private:
-    QV2DSliderCell* sliderCell_;
+    // Held here too, so the values outlive a cell put in with setCell.
+    std::shared_ptr<QV2DSliderCell> sliderCell_;
     Point last_;  // the last tracked position
 };
