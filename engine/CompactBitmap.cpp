@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <vector>
 
 #include "export/QVBitmapRows.h"
@@ -13,7 +15,16 @@
 namespace {
 
 // Rows are padded to whole multiples of 8 bytes.
-int paddedBytesPerRow(int pixelsWide) { return (3 * pixelsWide + 7) / 8 * 8; }
+int64_t paddedBytesPerRow(int pixelsWide) { return (3 * int64_t(pixelsWide) + 7) / 8 * 8; }
+
+// The largest store made from a picture: three bytes for every pixel of the largest 8-bit grey
+// picture the readers accept. A 1-bit file of a few bytes can describe far more pixels.
+constexpr int64_t maximumStoreBytes = 3 * int64_t(BitmapImageRep::maximumBufferBytes);
+
+bool storeFits(int pixelsWide, int pixelsHigh) {
+    const int64_t bytesPerRow = paddedBytesPerRow(pixelsWide);
+    return bytesPerRow <= INT32_MAX && bytesPerRow * pixelsHigh <= maximumStoreBytes;
+}
 
 // The two binomial filters, over the values from before the pass.
 inline uint8_t tap3(unsigned a, unsigned b, unsigned c) { return static_cast<uint8_t>((a + 2 * b + c) >> 2); }
@@ -107,14 +118,21 @@ void blurColumns3(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t*
 CompactBitmap::CompactBitmap(int pixelsWide, int pixelsHigh)
     : data_(static_cast<size_t>(paddedBytesPerRow(pixelsWide)) * static_cast<size_t>(pixelsHigh)),
       frame_(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)),
-      bytesPerRow_(paddedBytesPerRow(pixelsWide)),
+      bytesPerRow_(static_cast<int>(paddedBytesPerRow(pixelsWide))),
       pixelsWide_(pixelsWide),
       pixelsHigh_(pixelsHigh) {}
 
 std::shared_ptr<CompactBitmap> CompactBitmap::initWithBitmap(const BitmapImageRep* bitmap) {
     if (!bitmap || bitmap->colorSpaceName() == NSDeviceCMYKColorSpace) return nullptr;
-    std::shared_ptr<CompactBitmap> store(
-        new CompactBitmap(std::max(0, bitmap->pixelsWide()), std::max(0, bitmap->pixelsHigh())));
+    const int pixelsWide = std::max(0, bitmap->pixelsWide());
+    const int pixelsHigh = std::max(0, bitmap->pixelsHigh());
+    if (!storeFits(pixelsWide, pixelsHigh)) return nullptr;
+    std::shared_ptr<CompactBitmap> store;
+    try {
+        store.reset(new CompactBitmap(pixelsWide, pixelsHigh));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     bitmap->getCompression(&store->compression_, &store->factor_);
     store->frame_ = Rect(Point{0, 0}, bitmap->size());
 

@@ -15,8 +15,9 @@ class BitmapImageRep;
 // buffer directly through bitmapData(); the padding is never given another value.
 class CompactBitmap {
 public:
-    // nullptr for no bitmap and for a device CMYK bitmap; every other layout goes through the
-    // RGBA row reader.
+    // nullptr for no bitmap, for a device CMYK bitmap and for one whose store would be too large
+    // to address or to allocate (3 GiB at most); every other layout goes through the RGBA row
+    // reader.
     static std::shared_ptr<CompactBitmap> initWithBitmap(const BitmapImageRep* bitmap);
     // nullptr when the bytes or the file cannot be read or decoded.
     static std::shared_ptr<CompactBitmap> initWithData(const Data& data);
