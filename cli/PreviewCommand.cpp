@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "cli/Arguments.h"
@@ -15,6 +16,9 @@
 #include "platform/image/PNGWriter.h"
 
 namespace {
+
+// Far more than any screen shows; it keeps each of the preview's stores below 400 MB.
+constexpr long maximumPreviewPixels = 1L << 27;
 
 enum class Output { tiff, png, unknown };
 
@@ -38,8 +42,11 @@ int previewCommand(const std::vector<std::string>& arguments) {
     double size[2], zoom = 1, origin[2] = {0, 0}, divider[3] = {1, 0, 0};
     if (!args.has("--size")) return usageError("preview needs --size WxH");
     if (!parseNumbers(args.value("--size"), 'x', 2, size) || size[0] < 1 || size[1] < 1 ||
-        size[0] > 65535 || size[1] > 65535)
-        return usageError("preview: --size takes WxH, each 1 to 65535, not '" + args.value("--size") + "'");
+        size[0] > 65535 || size[1] > 65535 ||
+        std::trunc(size[0]) * std::trunc(size[1]) > maximumPreviewPixels)
+        return usageError("preview: --size takes WxH, each 1 to 65535 and at most " +
+                          std::to_string(maximumPreviewPixels) + " pixels, not '" +
+                          args.value("--size") + "'");
     if (args.has("--zoom") && (!parseNumbers(args.value("--zoom"), ',', 1, &zoom) || zoom <= 0))
         return usageError("preview: --zoom takes a number above 0, not '" + args.value("--zoom") + "'");
     if (args.has("--origin") && !parseNumbers(args.value("--origin"), ',', 2, origin))
@@ -60,12 +67,21 @@ int previewCommand(const std::vector<std::string>& arguments) {
     if (!picture) return failure(error);
     session.activate(picture);
 
+    // The visible rectangle, in single precision as a window keeps it; everything below is
+    // computed from it as a document window does.
+    const Rect visible(static_cast<float>(origin[0]), static_cast<float>(origin[1]),
+                       static_cast<float>(size[0]), static_cast<float>(size[1]));
+
     // The divider is kept in the centre of the visible area and handed over in its corner
     // coordinates; a normal of (0, 0) is the vertical line through the centre.
-    const double w = size[0], h = size[1];
+    const double w = visible.width(), h = visible.height();
     double a = divider[0], b = divider[1], d = divider[2];
     if (a == 0 && b == 0) a = 1, b = 0, d = 0;
     const double n = std::sqrt(a * a + b * b);
+    // A normal so long or so short that its length over- or underflows has no direction left.
+    if (!(n > 0 && std::isfinite(n)))
+        return usageError("preview: --divider takes a normal A,B of a length a double can hold, not '" +
+                          args.value("--divider") + "'");
     a /= n, b /= n, d /= n;
     HeadlessContext& context = session.context();
     context.setDivider(a, b, d + a * w / 2 + b * h / 2);
@@ -74,11 +90,12 @@ int previewCommand(const std::vector<std::string>& arguments) {
 
     // What a document view does on every redraw of its visible rectangle.
     Module& module = session.module();
-    module.setPixelsWide(static_cast<int>(w));
-    module.setPixelsHigh(static_cast<int>(h));
-    module.setFrame(Rect(static_cast<float>(origin[0] / zoom), static_cast<float>(origin[1] / zoom),
-                         static_cast<float>(w / zoom), static_cast<float>(h / zoom)));
-    module.drawAt(Point{static_cast<float>(origin[0]), static_cast<float>(origin[1])});
+    module.setPixelsWide(static_cast<int>(visible.width()));
+    module.setPixelsHigh(static_cast<int>(visible.height()));
+    module.setFrame(Rect(static_cast<float>(visible.x() / zoom), static_cast<float>(visible.y() / zoom),
+                         static_cast<float>(visible.width() / zoom),
+                         static_cast<float>(visible.height() / zoom)));
+    module.drawAt(visible.origin);
 
     std::shared_ptr<BitmapImageRep> bitmap = module.destination()->nsBitmapRepresentation();
     const Data data = output == Output::png ? PNGRepresentation(*bitmap)

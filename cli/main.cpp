@@ -1,5 +1,6 @@
 // clarivo-cli: the engine without a display.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "cli/PreviewCommand.h"
 #include "cli/Usage.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runCommand(int argc, char** argv) {
     if (argc < 2) return usageError("no command given");
     const std::string command = argv[1];
     if (command == "--help") {
@@ -23,4 +26,16 @@ int main(int argc, char** argv) {
     if (command == "preview") return previewCommand(arguments);
     if (command == "describe") return describeCommand(arguments);
     return usageError("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A picture too large for the memory ends the command like an unreadable one; nothing has
+    // been written, since every output is replaced atomically.
+    try {
+        return runCommand(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return failure("not enough memory");
+    }
 }
