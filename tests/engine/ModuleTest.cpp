@@ -7,21 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
-// Every allocation of this test program is counted, so a test can show that a path makes none.
-namespace {
-std::atomic<long> allocationCount{0};
-}
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCount.h"
 
 namespace {
 
@@ -291,8 +278,10 @@ TEST(ModuleStores, RedrawingTheSameViewAllocatesNothing) {
     Preview preview(300, 200);
     preview.context.setShowsDivider(true);
     preview.context.setShowsLabels(true);
+    const long beforeFirst = allocationCount();
     preview.draw(0.6, 0.8, 120);  // the stores are made here
-    const long before = allocationCount;
+    ASSERT_GT(allocationCount(), beforeFirst);  // the counter sees them
+    const long before = allocationCount();
     for (int i = 0; i < 3; ++i) preview.module.drawAt(Point{0, 0});
-    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
