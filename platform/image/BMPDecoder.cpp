@@ -1,5 +1,6 @@
 // Windows and OS/2 bitmaps: 1, 4 and 8 bits with a colour table (also run-length coded), 16, 24
 // and 32 bits with or without bit fields.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/image/BitmapImageRep.h"
@@ -44,7 +45,7 @@ struct Header {
 bool expandRuns(const uint8_t* p, const uint8_t* end, int bits, uint32_t width, uint32_t height,
                 uint8_t* indices) {
     uint32_t x = 0, y = 0;
-    while (p + 2 <= end) {
+    while (end - p >= 2) {
         const uint8_t count = p[0], value = p[1];
         p += 2;
         if (count > 0) {
@@ -56,16 +57,17 @@ bool expandRuns(const uint8_t* p, const uint8_t* end, int bits, uint32_t width, 
         } else if (value == 1) {
             return true;
         } else if (value == 2) {
-            if (p + 2 > end) return false;
+            if (end - p < 2) return false;
             x += p[0], y += p[1];
             p += 2;
         } else {
             const size_t bytes = bits == 8 ? value : (value + 1u) / 2;
-            if (p + bytes > end) return false;
+            if (size_t(end - p) < bytes) return false;
             for (uint32_t i = 0; i < value && x < width && y < height; ++i, ++x)
                 indices[size_t(y) * width + x] =
                     bits == 8 ? p[i] : (i & 1) ? p[i / 2] & 15 : p[i / 2] >> 4;
-            p += (bytes + 1) & ~size_t(1);  // runs are padded to whole words
+            // Runs are padded to whole words; the padding of the last may be missing.
+            p += std::min((bytes + 1) & ~size_t(1), size_t(end - p));
         }
     }
     return true;  // a missing end marker leaves the rest at index 0
@@ -101,7 +103,7 @@ std::shared_ptr<BitmapImageRep> decodeBMP(const Data& data) {
             const int count = h.compression == ALPHABITFIELDS ? 4 : 3;
             // The masks follow a 40-byte header, or lie inside a longer one.
             const uint8_t* m = info + 40;
-            if (m + 4 * count > file + size) return messages.fail("bad header");
+            if (54 + 4 * uint64_t(count) > size) return messages.fail("bad header");
             for (int i = 0; i < count; ++i) masks[i] = u32(m + 4 * i);
             if (infoSize >= 56) masks[3] = u32(info + 52);
         } else if (h.bitCount == 16) {
@@ -136,7 +138,8 @@ std::shared_ptr<BitmapImageRep> decodeBMP(const Data& data) {
     if (!runs && rowBytes * uint64_t(h.height) > size - pixelOffset)
         return messages.fail("the data ends early");
 
-    const bool alpha = h.alpha.mask != 0;
+    // Only 16- and 32-bit pixels hold an alpha field; a mask given with other depths is unused.
+    const bool alpha = h.alpha.mask != 0 && (h.bitCount == 16 || h.bitCount == 32);
     auto rep = makeDecodedBitmap(uint64_t(h.width), uint64_t(h.height), alpha ? 4 : 3, alpha,
                                  NSCalibratedRGBColorSpace, messages);
     if (!rep) return nullptr;

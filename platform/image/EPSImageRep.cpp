@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -98,25 +100,49 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
-std::string firstLine(const std::string& path) {
-    Data text;
-    if (!readFileContents(path, &text)) return {};
-    std::string line(text.begin(), text.end());
-    const size_t end = line.find('\n');
-    return end == std::string::npos ? line : line.substr(0, end);
+// The first line of what gs said, or as much of it as fits.
+std::string firstLine(const std::string& output) {
+    return output.substr(0, output.find('\n'));
+}
+
+// gs reads "%d" and the like in an output file name as a page number: a literal '%' is "%%".
+std::string outputFileArgument(const std::string& path) {
+    std::string argument = "-sOutputFile=";
+    for (char c : path) {
+        if (c == '%') argument += '%';
+        argument += c;
+    }
+    return argument;
+}
+
+// Reads what the child has written so far, keeping the first bytes only: a program that talks
+// without end costs neither memory nor disk. A bounded number of reads per call, so the caller
+// gets back to its clock however fast the child writes.
+void drain(int fd, std::string* kept) {
+    constexpr size_t keptBytes = 1024;
+    char buffer[4096];
+    for (int reads = 0; reads < 64; ++reads) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // nothing more for now, or the end
+        if (kept->size() < keptBytes)
+            kept->append(buffer, std::min(size_t(n), keptBytes - kept->size()));
+    }
 }
 
 enum class Outcome { finished, failed, timedOut };
 
-// Runs argv with env, output to log, and waits at most limit seconds, then kills it.
-Outcome runChild(std::vector<std::string> argv, std::vector<std::string> env,
-                 const std::string& logPath, double limit) {
+// Runs argv with env, its standard output and error read through a pipe (the first bytes kept
+// in *output), and waits at most limit seconds, then kills it.
+Outcome runChild(std::vector<std::string> argv, std::vector<std::string> env, double limit,
+                 std::string* output) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return Outcome::failed;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own process group, so that anything it starts is killed with it.
@@ -127,22 +153,36 @@ Outcome runChild(std::vector<std::string> argv, std::vector<std::string> env,
     const int spawned = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return Outcome::failed;
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return Outcome::failed;
+    }
+    fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
     int status = 0;
+    Outcome outcome = Outcome::failed;
     for (;;) {
+        drain(pipeEnds[0], output);
         const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) return Outcome::failed;
+        if (done == pid) {
+            drain(pipeEnds[0], output);
+            outcome = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::finished
+                                                                    : Outcome::failed;
+            break;
+        }
+        if (done < 0 && errno != EINTR) break;
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(-pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-            return Outcome::timedOut;
+            outcome = Outcome::timedOut;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::finished : Outcome::failed;
+    close(pipeEnds[0]);
+    return outcome;
 }
 
 }  // namespace
@@ -187,6 +227,11 @@ std::shared_ptr<EPSImageRep> EPSImageRep::initWithData(const Data& data) {
 }
 
 std::shared_ptr<BitmapImageRep> EPSImageRep::render() const {
+    if (uint64_t(pixelsWide_) * uint64_t(pixelsHigh_) * 3 > BitmapImageRep::maximumBufferBytes) {
+        log("EPS picture not rendered: picture of %d x %d pixels is too large", pixelsWide_,
+            pixelsHigh_);
+        return nullptr;
+    }
     PrivateFolder folder;
     if (folder.path().empty()) {
         logLine("EPS picture not rendered: no temporary folder");
@@ -194,17 +239,22 @@ std::shared_ptr<BitmapImageRep> EPSImageRep::render() const {
     }
     const std::string input = folder.path() + (isPDF_ ? "/picture.pdf" : "/picture.eps");
     const std::string output = folder.path() + "/picture.ppm";
-    const std::string messages = folder.path() + "/messages.txt";
     if (!writeFileAtomically(input, data_)) {
         logLine("EPS picture not rendered: cannot write " + input);
         return nullptr;
     }
-    // The picture's path is absolute and follows -f, so it is never taken for an option.
+    // The picture's path is absolute and follows -f, so it is never taken for an option. The
+    // page is fixed at the bounding box and one page is drawn, so the program cannot make the
+    // output larger than the picture it claims to be.
     std::vector<std::string> argv = {
         "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=ppmraw", "-r72",
+        "-dFIXEDMEDIA", "-dFIXEDRESOLUTION",
+        "-dDEVICEWIDTHPOINTS=" + std::to_string(pixelsWide_),
+        "-dDEVICEHEIGHTPOINTS=" + std::to_string(pixelsHigh_),
         "-dFirstPage=1", "-dLastPage=1", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-        "-sOutputFile=" + output, "-f", input};
-    switch (runChild(std::move(argv), childEnvironment(folder.path()), messages, timeLimit_)) {
+        outputFileArgument(output), "-f", input};
+    std::string messages;
+    switch (runChild(std::move(argv), childEnvironment(folder.path()), timeLimit_, &messages)) {
     case Outcome::timedOut:
         log("EPS picture not rendered: gs was stopped after %g seconds", timeLimit_);
         return nullptr;

@@ -1,5 +1,6 @@
 // GIF through giflib: the first frame on the logical screen, its transparent colour as alpha.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gif_lib.h>
@@ -71,6 +72,12 @@ std::shared_ptr<BitmapImageRep> decodeGIF(const Data& data) {
     const int width = gif->SWidth > 0 ? gif->SWidth : frame.Width;
     const int height = gif->SHeight > 0 ? gif->SHeight : frame.Height;
     const bool alpha = transparent >= 0;
+    // Every pixel of the frame is decoded, on the screen or not, so a frame far larger than a
+    // small screen costs what a picture of its own size would: it meets the same limit.
+    if (uint64_t(frame.Width) * uint64_t(frame.Height) * (alpha ? 4 : 3) >
+        BitmapImageRep::maximumBufferBytes)
+        return messages.fail("frame of " + std::to_string(frame.Width) + " x " +
+                             std::to_string(frame.Height) + " pixels is too large");
     auto rep = makeDecodedBitmap(uint64_t(width), uint64_t(height), alpha ? 4 : 3, alpha,
                                  NSCalibratedRGBColorSpace, messages);
     if (!rep) return nullptr;

@@ -2,6 +2,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -19,7 +20,8 @@ struct ErrorManager {
     jpeg_error_mgr base;
     jmp_buf escape;
     DecoderMessages* messages;
-    bool reachedEnd;  // the data ended before the picture did
+    bool reachedEnd;    // the data ended before the picture did
+    bool tooManyScans;  // stopped by limitScans
 };
 
 void collectMessage(j_common_ptr cinfo) {
@@ -41,6 +43,19 @@ void emitMessage(j_common_ptr cinfo, int level) {
     if (cinfo->err->num_warnings++ == 0) collectMessage(cinfo);
 }
 
+// Every scan of a progressive file passes over the whole picture, so a small file of many
+// empty scans would keep the decoder busy for hours; real files have a few dozen at most.
+constexpr int maximumScans = 500;
+
+void limitScans(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number <= maximumScans) return;
+    auto* manager = reinterpret_cast<ErrorManager*>(common->err);
+    manager->tooManyScans = true;
+    longjmp(manager->escape, 1);
+}
+
 void installErrorManager(jpeg_decompress_struct* cinfo, ErrorManager* manager,
                          DecoderMessages* messages) {
     cinfo->err = jpeg_std_error(&manager->base);
@@ -49,6 +64,7 @@ void installErrorManager(jpeg_decompress_struct* cinfo, ErrorManager* manager,
     manager->base.output_message = collectMessage;
     manager->messages = messages;
     manager->reachedEnd = false;
+    manager->tooManyScans = false;
 }
 
 // The libjpeg scaling of the standard tables for one quality.
@@ -99,11 +115,14 @@ float factorOfQuality(int quality) { return quality > 0 ? float(100 - quality) :
 struct Decompression {
     jpeg_decompress_struct cinfo;
     ErrorManager manager;
+    jpeg_progress_mgr progress{};
 
     explicit Decompression(DecoderMessages* messages) {
         installErrorManager(&cinfo, &manager, messages);
         jpeg_create_decompress(&cinfo);
         cinfo.mem->max_memory_to_use = long(BitmapImageRep::maximumBufferBytes);
+        progress.progress_monitor = limitScans;
+        cinfo.progress = &progress;
     }
     ~Decompression() { jpeg_destroy_decompress(&cinfo); }
 
@@ -158,7 +177,10 @@ std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) {
     if (!rep) return nullptr;
     const int quality = estimateQuality(cinfo);
     if (!jpeg.readPixels(rep->bitmapData(), rep->bytesPerRow()))
-        return messages.fail(jpeg.manager.reachedEnd ? "the data ends early" : "corrupt data");
+        return messages.fail(
+            jpeg.manager.reachedEnd     ? "the data ends early"
+            : jpeg.manager.tooManyScans ? "more than " + std::to_string(maximumScans) + " scans"
+                                        : "corrupt data");
 
     if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0 &&
         (cinfo.density_unit == 1 || cinfo.density_unit == 2)) {

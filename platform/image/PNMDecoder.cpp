@@ -62,7 +62,8 @@ private:
 
 std::shared_ptr<BitmapImageRep> decodePNM(const Data& data) {
     DecoderMessages messages("PNM");
-    if (data.size() < 2) return messages.fail("bad header");
+    if (data.size() < 2 || data[0] != 'P' || data[1] < '1' || data[1] > '6')
+        return messages.fail("bad header");
     const int kind = data[1] - '0';
     const bool binary = kind >= 4, bitMap = kind == 1 || kind == 4;
     const int channels = kind == 3 || kind == 6 ? 3 : 1;

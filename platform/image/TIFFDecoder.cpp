@@ -37,6 +37,10 @@ bool nativeLayout(TIFF* tiff, Layout* layout) {
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) return false;
     if (sampleFormat != SAMPLEFORMAT_UINT && sampleFormat != SAMPLEFORMAT_VOID) return false;
     if (compression == COMPRESSION_OJPEG) return false;
+    // Tiles are copied into the bitmap at whole bytes; odd tile widths go the general way.
+    uint32_t tileWidth = 0;
+    if (TIFFIsTiled(tiff) && (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) || tileWidth % 8))
+        return false;
 
     int colorSamples;
     switch (photometric) {
@@ -50,8 +54,9 @@ bool nativeLayout(TIFF* tiff, Layout* layout) {
         colorSamples = 3, layout->colorSpace = &NSCalibratedRGBColorSpace;
         break;
     case PHOTOMETRIC_YCBCR:
-        // libjpeg converts JPEG-compressed YCbCr to RGB; other YCbCr goes the general way.
-        if (compression != COMPRESSION_JPEG || bits != 8) return false;
+        // libjpeg converts JPEG-compressed meshed YCbCr to RGB; other YCbCr goes the general
+        // way (planar YCbCr keeps its subsampled chroma planes as they are).
+        if (compression != COMPRESSION_JPEG || bits != 8 || layout->planar()) return false;
         TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         colorSamples = 3, layout->colorSpace = &NSCalibratedRGBColorSpace;
         break;
@@ -278,6 +283,14 @@ std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, const Data& data,
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planarConfig);
+    // A tile never needs to reach past the next multiple of 16 beyond the picture; a larger
+    // one, read whole by either way below, would take memory far beyond the picture's own.
+    uint32_t tileWidth = 0, tileHeight = 0;
+    if (TIFFIsTiled(tiff) && TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) &&
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight) &&
+        (tileWidth > (uint64_t(layout.width) + 15) / 16 * 16 ||
+         tileHeight > (uint64_t(layout.height) + 15) / 16 * 16))
+        return messages.fail("tiles larger than the picture");
     auto rep = nativeLayout(tiff, &layout) ? readNative(tiff, layout, messages)
                                            : readConverted(tiff, layout, messages);
     if (!rep) return nullptr;
