@@ -6,10 +6,7 @@
 #include "engine/BackgroundSlider.h"
 #include "engine/CompactBitmap.h"
 #include "export/QVBitmapRows.h"
-#include "platform/foundation/Format.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/view/Graphics.h"
-#include "platform/view/Matrix.h"
 #include "toolkit/QVImageRaster.h"
 
 namespace {
@@ -54,24 +51,18 @@ double huePulse(double degrees) {
 }
 
 BalanceModule::BalanceModule()
-    : sliderMatrix_(std::make_shared<Matrix>(2, 1)),
-      fieldMatrix_(std::make_shared<Matrix>(2, 1)),
-      pointSlider_(std::make_shared<BackgroundSlider>(Rect(0, 0, 128, 128))) {
+    : controls_(2), pointSlider_(std::make_shared<BackgroundSlider>(Rect(0, 0, 128, 128))) {
     pointSlider_->setRange(Rect(-25, -25, 50, 50));
     pointSlider_->backgroundCell()->setDelegate(this);
-    sliderMatrix_->setAction([this](Control& sender) { sliderChanged(sender); });
+    controls_.connect([this](Control& sender) { sliderChanged(sender); },
+                      [this](const Notification& notification) { textDidChange(notification); });
     pointSlider_->setAction([this](Control& sender) { pointChanged(sender); });
-    NotificationCenter::defaultCenter().addObserver(
-        this, NSControlTextDidChangeNotification, fieldMatrix_.get(),
-        [this](const Notification& notification) { textDidChange(notification); });
     BalanceModule::resetInspector();
 }
 
 BalanceModule::~BalanceModule() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    // The box may keep the controls a little longer than the tool.
+    // The box may keep the point slider a little longer than the tool.
     pointSlider_->backgroundCell()->setDelegate(nullptr);
-    sliderMatrix_->setAction(nullptr);
     pointSlider_->setAction(nullptr);
 }
 
@@ -95,27 +86,19 @@ void BalanceModule::processRowAt(int x, int y, int count) {
 }
 
 void BalanceModule::resetInspector() {
-    for (int row = 0; row < 2; ++row) {
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue("0.0");
-        sliderMatrix_->cellAtRow(row, 0)->setDoubleValue(0);
-    }
+    controls_.reset(0);
     pointSlider_->setXValue(0, 0);
     Module::resetInspector();
 }
 
 void BalanceModule::textDidChange(const Notification&) {
-    if (Cell* slider = sliderMatrix_->cellAtRow(fieldMatrix_->selectedRow(), 0)) {
-        slider->setDoubleValue(fieldMatrix_->doubleValue());
-    }
+    controls_.sliderFollowsField();
     setPointFromFields();
     parametersChanged(this);
 }
 
 void BalanceModule::sliderChanged(Control& sender) {
-    auto* sliders = dynamic_cast<Matrix*>(&sender);
-    if (Cell* field = sliders ? fieldMatrix_->cellAtRow(sliders->selectedRow(), 0) : nullptr) {
-        field->setStringValue(format("%.1f", sender.doubleValue()));
-    }
+    controls_.fieldFollowsSlider(sender);
     setPointFromFields();
     parametersChanged(this);
 }
@@ -124,10 +107,8 @@ void BalanceModule::pointChanged(Control& sender) {
     const double x = pointSlider_->xValue(), y = pointSlider_->yValue();
     const double r = std::sqrt(x * x + y * y);
     const double theta = std::atan2(y, x) * 180 / M_PI;
-    sliderMatrix_->cellAtRow(0, 0)->setDoubleValue(r);
-    fieldMatrix_->cellAtRow(0, 0)->setStringValue(format("%.1f", r));
-    sliderMatrix_->cellAtRow(1, 0)->setDoubleValue(theta);
-    fieldMatrix_->cellAtRow(1, 0)->setStringValue(format("%.1f", theta));
+    controls_.setRow(0, r);
+    controls_.setRow(1, theta);
     parametersChanged(&sender);
 }
 
@@ -155,14 +136,14 @@ std::string BalanceModule::lumoraActionRepresentation() const {
     return description.text();
 }
 
-Control* BalanceModule::fieldControl() const { return fieldMatrix_.get(); }
+Control* BalanceModule::fieldControl() const { return controls_.fields().get(); }
 
 std::vector<std::string> BalanceModule::fieldNames() const {
     return {std::begin(fieldKeys), std::end(fieldKeys)};
 }
 
 BalanceModule::Pushes BalanceModule::pushes() const {
-    const double a = field(0) / 100, h = field(1);
+    const double a = controls_.value(0) / 100, h = controls_.value(1);
     Pushes p;
     p.red = huePulse(h) * a;
     p.green = huePulse(h - 120) * a;
@@ -171,10 +152,8 @@ BalanceModule::Pushes BalanceModule::pushes() const {
     return p;
 }
 
-double BalanceModule::field(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
-
 void BalanceModule::setPointFromFields() {
-    const double a = field(0), h = field(1);
+    const double a = controls_.value(0), h = controls_.value(1);
     const double pi = 4 * std::atan(1.0);
     pointSlider_->setXValue(a * std::cos(h * pi / 180), a * std::sin(h * pi / 180));
 }

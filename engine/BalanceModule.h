@@ -6,10 +6,9 @@
 
 #include "engine/BackgroundSliderCell.h"
 #include "engine/Module.h"
+#include "engine/SliderFields.h"
 
 class BackgroundSlider;
-class Control;
-class Matrix;
 struct Notification;
 
 // The weight of a channel whose hue lies the given number of degrees away: 1 within 60°,
@@ -31,8 +30,8 @@ public:
     const std::array<uint8_t, 256>& blueTransfer() const { return blueTransfer_; }
 
     // The controls, for the box to bind.
-    const std::shared_ptr<Matrix>& sliderMatrix() const { return sliderMatrix_; }
-    const std::shared_ptr<Matrix>& fieldMatrix() const { return fieldMatrix_; }
+    const std::shared_ptr<Matrix>& sliderMatrix() const { return controls_.sliders(); }
+    const std::shared_ptr<Matrix>& fieldMatrix() const { return controls_.fields(); }
     const std::shared_ptr<BackgroundSlider>& pointSlider() const { return pointSlider_; }
 
     std::string nibName() const override { return "Balance"; }
@@ -57,13 +56,11 @@ private:
     };
     // The channel pushes and their luminance from the fields, before any rounding.
     Pushes pushes() const;
-    double field(int row) const;
     void setPointFromFields();
 
     std::array<uint8_t, 256> redTransfer_{};
     std::array<uint8_t, 256> greenTransfer_{};
     std::array<uint8_t, 256> blueTransfer_{};
-    std::shared_ptr<Matrix> sliderMatrix_;
-    std::shared_ptr<Matrix> fieldMatrix_;
+    SliderFields controls_;
     std::shared_ptr<BackgroundSlider> pointSlider_;
 };

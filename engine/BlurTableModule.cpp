@@ -3,34 +3,16 @@
 #include <cmath>
 
 #include "engine/CompactBitmap.h"
-#include "platform/foundation/Format.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/view/Matrix.h"
 
 BlurTableModule::BlurTableModule(std::span<const Parameter> parameters)
-    : parameters_(parameters),
-      sliderMatrix_(std::make_shared<Matrix>(static_cast<int>(parameters.size()), 1)),
-      fieldMatrix_(std::make_shared<Matrix>(static_cast<int>(parameters.size()), 1)) {
-    for (int row = 0; row < static_cast<int>(parameters_.size()); ++row) {
-        sliderMatrix_->cellAtRow(row, 0)->setTag(row);
-        fieldMatrix_->cellAtRow(row, 0)->setTag(row);
-    }
-    sliderMatrix_->setAction([this](Control& sender) { sliderChanged(sender); });
-    NotificationCenter::defaultCenter().addObserver(
-        this, NSControlTextDidChangeNotification, fieldMatrix_.get(),
-        [this](const Notification&) { textDidChange(); });
-}
-
-// A box may keep the sliders alive a little longer; they must not call back into a dead tool.
-BlurTableModule::~BlurTableModule() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    sliderMatrix_->setAction(nullptr);
+    : parameters_(parameters), controls_(static_cast<int>(parameters.size())) {
+    controls_.connect([this](Control& sender) { sliderChanged(sender); },
+                      [this](const Notification&) { textDidChange(); });
 }
 
 void BlurTableModule::resetInspector() {
     for (int row = 0; row < static_cast<int>(parameters_.size()); ++row) {
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue(format("%.1f", parameters_[row].defaultValue));
-        sliderMatrix_->cellAtRow(row, 0)->setDoubleValue(parameters_[row].defaultValue);
+        controls_.setRow(row, parameters_[row].defaultValue);
     }
     Module::resetInspector();
 }
@@ -78,7 +60,7 @@ void BlurTableModule::processRowAt(int x, int y, int count) {
         to[i] = table[static_cast<size_t>(from[i]) << 8 | blurred[i]];
 }
 
-Control* BlurTableModule::fieldControl() const { return fieldMatrix_.get(); }
+Control* BlurTableModule::fieldControl() const { return controls_.fields().get(); }
 
 std::vector<std::string> BlurTableModule::fieldNames() const {
     std::vector<std::string> names;
@@ -87,21 +69,12 @@ std::vector<std::string> BlurTableModule::fieldNames() const {
 }
 
 void BlurTableModule::sliderChanged(Control& sender) {
-    Cell* field = fieldMatrix_->cellWithTag(sender.selectedTag());
-    if (!field) return;
-    field->setStringValue(format("%.1f", sender.doubleValue()));
-    parametersChanged(&sender);
+    if (controls_.fieldFollowsSlider(sender)) parametersChanged(&sender);
 }
 
 void BlurTableModule::textDidChange() {
-    const int row = fieldMatrix_->selectedRow();
-    Cell* slider = sliderMatrix_->cellAtRow(row, 0);
-    if (!slider) return;
-    slider->setDoubleValue(fieldValue(row));
-    parametersChanged(this);
+    if (controls_.sliderFollowsField()) parametersChanged(this);
 }
-
-double BlurTableModule::fieldValue(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
 
 int64_t BlurTableModule::floorToInteger(double x) {
     constexpr double limit = 1152921504606846976.0;  // 2^60

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "engine/Module.h"
-
-class Control;
-class Matrix;
+#include "engine/SliderFields.h"
 
 // The common part of the tools that map every channel value through one table indexed by the
 // value and the same value in a blurred copy of the picture (Sharpness, Noise Reduction).
@@ -27,8 +25,6 @@ public:
         double defaultValue;  // in percent, as the field shows it after reset
     };
 
-    ~BlurTableModule() override;
-
     void resetInspector() override;
     void currentBitmapChanged(const void* sender) override;
     void sourceChanged(const void* sender) override;
@@ -42,8 +38,8 @@ public:
     void textDidChange();
 
     // Row r of each matrix is parameter r; the cells carry their row as tag.
-    const std::shared_ptr<Matrix>& sliderMatrix() const { return sliderMatrix_; }
-    const std::shared_ptr<Matrix>& fieldMatrix() const { return fieldMatrix_; }
+    const std::shared_ptr<Matrix>& sliderMatrix() const { return controls_.sliders(); }
+    const std::shared_ptr<Matrix>& fieldMatrix() const { return controls_.fields(); }
     const std::shared_ptr<CompactBitmap>& blurBitmap() const { return blurBitmap_; }
     const std::shared_ptr<CompactBitmap>& blurViewBitmap() const { return blurViewBitmap_; }
     // The output for an original and a blurred channel value.
@@ -54,7 +50,7 @@ protected:
     explicit BlurTableModule(std::span<const Parameter> parameters);
 
     // The numeric value of a field's text ("12abc" is 12, "abc" is 0).
-    double fieldValue(int row) const;
+    double fieldValue(int row) const { return controls_.value(row); }
     // transfer(o, b) is entry o × 256 + b.
     std::array<uint8_t, 65536>& transferTable() { return transfer_; }
 
@@ -69,7 +65,6 @@ private:
     std::span<const Parameter> parameters_;
     std::shared_ptr<CompactBitmap> blurBitmap_;
     std::shared_ptr<CompactBitmap> blurViewBitmap_;
-    std::shared_ptr<Matrix> sliderMatrix_;
-    std::shared_ptr<Matrix> fieldMatrix_;
+    SliderFields controls_;
     std::array<uint8_t, 65536> transfer_{};
 };

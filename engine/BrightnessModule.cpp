@@ -5,11 +5,8 @@
 #include "engine/ActionDescription.h"
 #include "engine/BackgroundSlider.h"
 #include "engine/CompactBitmap.h"
-#include "platform/foundation/Format.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/image/Color.h"
 #include "platform/view/Graphics.h"
-#include "platform/view/Matrix.h"
 #include "toolkit/QVImageRaster.h"
 
 namespace {
@@ -42,29 +39,23 @@ uint8_t sample(double v) {
 }  // namespace
 
 BrightnessModule::BrightnessModule()
-    : sliderMatrix_(std::make_shared<Matrix>(3, 1)),
-      fieldMatrix_(std::make_shared<Matrix>(3, 1)),
-      pointSlider_(std::make_shared<BackgroundSlider>(Rect(0, 0, 150, 150))) {
+    : controls_(3), pointSlider_(std::make_shared<BackgroundSlider>(Rect(0, 0, 150, 150))) {
     pointSlider_->setRange(Rect(-50, -50, 100, 100));
     pointSlider_->backgroundCell()->setDelegate(this);
-    sliderMatrix_->setAction([this](Control& sender) { sliderChanged(sender); });
+    controls_.connect([this](Control& sender) { sliderChanged(sender); },
+                      [this](const Notification& notification) { textDidChange(notification); });
     pointSlider_->setAction([this](Control& sender) { pointChanged(sender); });
-    NotificationCenter::defaultCenter().addObserver(
-        this, NSControlTextDidChangeNotification, fieldMatrix_.get(),
-        [this](const Notification& notification) { textDidChange(notification); });
     BrightnessModule::resetInspector();
 }
 
 BrightnessModule::~BrightnessModule() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    // The box may keep the controls a little longer than the tool.
+    // The box may keep the point slider a little longer than the tool.
     pointSlider_->backgroundCell()->setDelegate(nullptr);
-    sliderMatrix_->setAction(nullptr);
     pointSlider_->setAction(nullptr);
 }
 
 void BrightnessModule::parametersChanged(const void* sender) {
-    double b = field(0) / 100, c = field(1) / 100, m = field(2) / 100;
+    double b = controls_.value(0) / 100, c = controls_.value(1) / 100, m = controls_.value(2) / 100;
     if (c > 0.95) c = 0.95;
     if (c < -1.0) c = -1.0;
     const double k = c > 0 ? 1 / (1 - c) : 1 + c;
@@ -112,37 +103,27 @@ void BrightnessModule::processRowAt(int x, int y, int count) {
 }
 
 void BrightnessModule::resetInspector() {
-    for (int row = 0; row < 3; ++row) {
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue("0.0");
-        sliderMatrix_->cellAtRow(row, 0)->setDoubleValue(0);
-    }
+    controls_.reset(0);
     pointSlider_->setXValue(0, 0);
     Module::resetInspector();
 }
 
 void BrightnessModule::textDidChange(const Notification&) {
-    if (Cell* slider = sliderMatrix_->cellAtRow(fieldMatrix_->selectedRow(), 0)) {
-        slider->setDoubleValue(fieldMatrix_->doubleValue());
-    }
+    controls_.sliderFollowsField();
     setPointFromFields();
     parametersChanged(this);
 }
 
 void BrightnessModule::sliderChanged(Control& sender) {
-    auto* sliders = dynamic_cast<Matrix*>(&sender);
-    if (Cell* field = sliders ? fieldMatrix_->cellAtRow(sliders->selectedRow(), 0) : nullptr) {
-        field->setStringValue(format("%.1f", sender.doubleValue()));
-    }
+    controls_.fieldFollowsSlider(sender);
     setPointFromFields();
     parametersChanged(&sender);
 }
 
 void BrightnessModule::pointChanged(Control& sender) {
     const double y = pointSlider_->yValue(), x = pointSlider_->xValue();
-    sliderMatrix_->cellAtRow(0, 0)->setDoubleValue(y);
-    fieldMatrix_->cellAtRow(0, 0)->setStringValue(format("%.1f", y));
-    sliderMatrix_->cellAtRow(1, 0)->setDoubleValue(x);
-    fieldMatrix_->cellAtRow(1, 0)->setStringValue(format("%.1f", x));
+    controls_.setRow(0, y);
+    controls_.setRow(1, x);
     parametersChanged(&sender);
 }
 
@@ -177,22 +158,20 @@ void BrightnessModule::drawBackgroundForCell(BackgroundSliderCell&, Rect) {
 std::string BrightnessModule::lumoraActionRepresentation() const {
     ActionDescription description;
     description.actionTitle("Brightness");
-    description.number("Brightness", "%.6f", field(0) / 100);
+    description.number("Brightness", "%.6f", controls_.value(0) / 100);
     description.compositing();
-    description.number("Contrast", "%.6f", field(1) / 100);
+    description.number("Contrast", "%.6f", controls_.value(1) / 100);
     description.intensity();
-    description.number("Midtone", "%.6f", field(2) / 100);
+    description.number("Midtone", "%.6f", controls_.value(2) / 100);
     description.moduleName("Brightness");
     description.updateTime();
     return description.text();
 }
 
-Control* BrightnessModule::fieldControl() const { return fieldMatrix_.get(); }
+Control* BrightnessModule::fieldControl() const { return controls_.fields().get(); }
 
 std::vector<std::string> BrightnessModule::fieldNames() const {
     return {std::begin(fieldKeys), std::end(fieldKeys)};
 }
 
-double BrightnessModule::field(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
-
-void BrightnessModule::setPointFromFields() { pointSlider_->setXValue(field(1), field(0)); }
+void BrightnessModule::setPointFromFields() { pointSlider_->setXValue(controls_.value(1), controls_.value(0)); }

@@ -6,10 +6,9 @@
 
 #include "engine/BackgroundSliderCell.h"
 #include "engine/Module.h"
+#include "engine/SliderFields.h"
 
 class BackgroundSlider;
-class Control;
-class Matrix;
 struct Notification;
 
 // Brightness, contrast and midtone of all three channels alike through one transfer table.
@@ -27,8 +26,8 @@ public:
     const std::array<Point, 11>& cutoff() const { return cutoff_; }
 
     // The controls, for the box to bind.
-    const std::shared_ptr<Matrix>& sliderMatrix() const { return sliderMatrix_; }
-    const std::shared_ptr<Matrix>& fieldMatrix() const { return fieldMatrix_; }
+    const std::shared_ptr<Matrix>& sliderMatrix() const { return controls_.sliders(); }
+    const std::shared_ptr<Matrix>& fieldMatrix() const { return controls_.fields(); }
     const std::shared_ptr<BackgroundSlider>& pointSlider() const { return pointSlider_; }
 
     std::string nibName() const override { return "Brightness"; }
@@ -49,12 +48,10 @@ protected:
     Control* fieldControl() const override;
 
 private:
-    double field(int row) const;
     void setPointFromFields();
 
     std::array<uint8_t, 256> transfer_{};
     std::array<Point, 11> cutoff_{};
-    std::shared_ptr<Matrix> sliderMatrix_;
-    std::shared_ptr<Matrix> fieldMatrix_;
+    SliderFields controls_;
     std::shared_ptr<BackgroundSlider> pointSlider_;
 };

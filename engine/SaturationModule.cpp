@@ -2,9 +2,6 @@
 
 #include "engine/ActionDescription.h"
 #include "engine/CompactBitmap.h"
-#include "platform/foundation/Format.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/view/Control.h"
 
 #include <cmath>
 
@@ -12,28 +9,18 @@ namespace {
 const char* const fieldName = "Saturation";
 }  // namespace
 
-SaturationModule::SaturationModule()
-    : transfer_(65536),
-      saturationSlider_(std::make_shared<Control>()),
-      saturationField_(std::make_shared<Control>()) {
-    saturationField_->setStringValue("0.0");
-    saturationSlider_->setDoubleValue(0);
-    saturationSlider_->setAction([this](Control& sender) { sliderChanged(sender); });
-    NotificationCenter::defaultCenter().addObserver(
-        this, NSControlTextDidChangeNotification, saturationField_.get(),
-        [this](const Notification& notification) { textDidChange(notification); });
+SaturationModule::SaturationModule() : transfer_(65536), controls_(1) {
+    // The one slider and the one field stay selected, so that their values are the row's.
+    controls_.sliders()->selectCellAtRow(0, 0);
+    controls_.fields()->selectCellAtRow(0, 0);
+    controls_.reset(0);
+    controls_.connect([this](Control& sender) { sliderChanged(sender); },
+                      [this](const Notification& notification) { textDidChange(notification); });
     buildTransfer();
 }
 
-// A box may keep the controls alive a little longer; they must not call back into a dead tool.
-SaturationModule::~SaturationModule() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    saturationSlider_->setAction(nullptr);
-}
-
 void SaturationModule::resetInspector() {
-    saturationField_->setStringValue("0.0");
-    saturationSlider_->setDoubleValue(0);
+    controls_.reset(0);
     Module::resetInspector();
 }
 
@@ -61,7 +48,7 @@ void SaturationModule::fillTransfer(uint8_t* transfer, double above, double belo
 }
 
 void SaturationModule::buildTransfer() {
-    const double f = factorFor(saturationField_->doubleValue());
+    const double f = factorFor(controls_.value(0));
     fillTransfer(transfer_.data(), f, f);
 }
 
@@ -87,12 +74,12 @@ void SaturationModule::processRowAt(int x, int y, int count) {
 }
 
 void SaturationModule::textDidChange(const Notification&) {
-    saturationSlider_->setDoubleValue(saturationField_->doubleValue());
+    controls_.sliderFollowsField();
     parametersChanged(this);
 }
 
 void SaturationModule::sliderChanged(Control& sender) {
-    saturationField_->setStringValue(format("%.1f", saturationSlider_->doubleValue()));
+    controls_.fieldFollowsSlider(sender);
     parametersChanged(&sender);
 }
 
@@ -102,12 +89,12 @@ std::string SaturationModule::lumoraActionRepresentation() const {
     text.compositing();
     text.intensity();
     text.moduleName("Saturation");
-    text.number("Saturation", "%.4f", saturationField_->doubleValue() / 100);
+    text.number("Saturation", "%.4f", controls_.value(0) / 100);
     text.updateTime();
     return text.text();
 }
 
-Control* SaturationModule::fieldControl() const { return saturationField_.get(); }
+Control* SaturationModule::fieldControl() const { return controls_.fields().get(); }
 
 std::vector<std::string> SaturationModule::fieldNames() const { return {fieldName}; }
 

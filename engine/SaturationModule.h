@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "engine/SliderFields.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class Control;
 struct Notification;
 
 // Makes colours stronger or weaker while keeping each pixel's brightness: every sample moves
@@ -16,7 +16,6 @@ struct Notification;
 class SaturationModule : public Module {
 public:
     SaturationModule();
-    ~SaturationModule() override;
 
     std::string nibName() const override { return "Saturation"; }
     void resetInspector() override;
@@ -31,8 +30,8 @@ public:
     std::string lumoraActionRepresentation() const override;
     std::vector<std::string> fieldNames() const override;
 
-    const std::shared_ptr<Control>& saturationSlider() const { return saturationSlider_; }
-    const std::shared_ptr<Control>& saturationField() const { return saturationField_; }
+    std::shared_ptr<Control> saturationSlider() const { return controls_.sliders(); }
+    std::shared_ptr<Control> saturationField() const { return controls_.fields(); }
     // Entry Y × 256 + v: the new value of a sample v in a pixel of luminance Y.
     const std::vector<uint8_t>& transfer() const { return transfer_; }
 
@@ -50,6 +49,5 @@ private:
     void buildTransfer();
 
     std::vector<uint8_t> transfer_;
-    std::shared_ptr<Control> saturationSlider_;
-    std::shared_ptr<Control> saturationField_;
+    SliderFields controls_;
 };

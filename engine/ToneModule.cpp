@@ -3,9 +3,6 @@
 #include "engine/ActionDescription.h"
 #include "engine/CompactBitmap.h"
 #include "engine/SaturationModule.h"
-#include "platform/foundation/Format.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/view/Matrix.h"
 
 namespace {
 const char* const rowNames[ToneModule::RowCount] = {"Red", "Yellow", "Green", "Cyan", "Blue", "Magenta"};
@@ -15,40 +12,21 @@ ToneModule::ToneModule()
     : transferR_(65536),
       transferG_(65536),
       transferB_(65536),
-      sliderMatrix_(std::make_shared<Matrix>(RowCount, 1)),
-      fieldMatrix_(std::make_shared<Matrix>(RowCount, 1)) {
-    for (int row = 0; row < RowCount; ++row) {
-        sliderMatrix_->cellAtRow(row, 0)->setTag(row);
-        sliderMatrix_->cellAtRow(row, 0)->setDoubleValue(0);
-        fieldMatrix_->cellAtRow(row, 0)->setTag(row);
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue("0.0");
-    }
-    sliderMatrix_->setAction([this](Control& sender) { sliderChanged(sender); });
-    NotificationCenter::defaultCenter().addObserver(
-        this, NSControlTextDidChangeNotification, fieldMatrix_.get(),
-        [this](const Notification& notification) { textDidChange(notification); });
+      controls_(RowCount) {
+    controls_.reset(0);
+    controls_.connect([this](Control& sender) { sliderChanged(sender); },
+                      [this](const Notification& notification) { textDidChange(notification); });
     buildTransfers();
 }
 
-// A box may keep the controls alive a little longer; they must not call back into a dead tool.
-ToneModule::~ToneModule() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    sliderMatrix_->setAction(nullptr);
-}
-
 void ToneModule::resetInspector() {
-    for (int row = 0; row < RowCount; ++row) {
-        fieldMatrix_->cellAtRow(row, 0)->setStringValue("0.0");
-        sliderMatrix_->cellAtRow(row, 0)->setDoubleValue(0);
-    }
+    controls_.reset(0);
     Module::resetInspector();
 }
 
-double ToneModule::fieldValue(int row) const { return fieldMatrix_->cellAtRow(row, 0)->doubleValue(); }
-
 void ToneModule::buildTransfers() {
     double f[RowCount];
-    for (int row = 0; row < RowCount; ++row) f[row] = SaturationModule::factorFor(fieldValue(row));
+    for (int row = 0; row < RowCount; ++row) f[row] = SaturationModule::factorFor(controls_.value(row));
     SaturationModule::fillTransfer(transferR_.data(), f[Red], f[Cyan]);
     SaturationModule::fillTransfer(transferG_.data(), f[Green], f[Magenta]);
     SaturationModule::fillTransfer(transferB_.data(), f[Blue], f[Yellow]);
@@ -78,15 +56,12 @@ void ToneModule::processRowAt(int x, int y, int count) {
 }
 
 void ToneModule::textDidChange(const Notification&) {
-    const int row = fieldMatrix_->selectedRow();
-    if (Cell* slider = sliderMatrix_->cellAtRow(row, 0)) slider->setDoubleValue(fieldValue(row));
+    controls_.sliderFollowsField();
     parametersChanged(this);
 }
 
 void ToneModule::sliderChanged(Control& sender) {
-    const int row = sliderMatrix_->selectedRow();
-    if (Cell* field = fieldMatrix_->cellAtRow(row, 0))
-        field->setStringValue(format("%.1f", sliderMatrix_->cellAtRow(row, 0)->doubleValue()));
+    controls_.fieldFollowsSlider(sender);
     parametersChanged(&sender);
 }
 
@@ -96,12 +71,12 @@ std::string ToneModule::lumoraActionRepresentation() const {
     text.compositing();
     text.intensity();
     text.moduleName("Tone");
-    for (int row = 0; row < RowCount; ++row) text.number(rowNames[row], "%.4f", fieldValue(row) / 100);
+    for (int row = 0; row < RowCount; ++row) text.number(rowNames[row], "%.4f", controls_.value(row) / 100);
     text.updateTime();
     return text.text();
 }
 
-Control* ToneModule::fieldControl() const { return fieldMatrix_.get(); }
+Control* ToneModule::fieldControl() const { return controls_.fields().get(); }
 
 std::vector<std::string> ToneModule::fieldNames() const {
     return std::vector<std::string>(rowNames, rowNames + RowCount);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/Module.h"
+#include "engine/SliderFields.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class Control;
-class Matrix;
 struct Notification;
 
 // A hue-selective saturation: six values, one each for red, yellow, green, cyan, blue and
@@ -21,7 +20,6 @@ public:
     enum Row { Red, Yellow, Green, Cyan, Blue, Magenta, RowCount };
 
     ToneModule();
-    ~ToneModule() override;
 
     std::string nibName() const override { return "Tone"; }
     void resetInspector() override;
@@ -36,8 +34,8 @@ public:
     std::string lumoraActionRepresentation() const override;
     std::vector<std::string> fieldNames() const override;
 
-    const std::shared_ptr<Matrix>& sliderMatrix() const { return sliderMatrix_; }
-    const std::shared_ptr<Matrix>& fieldMatrix() const { return fieldMatrix_; }
+    const std::shared_ptr<Matrix>& sliderMatrix() const { return controls_.sliders(); }
+    const std::shared_ptr<Matrix>& fieldMatrix() const { return controls_.fields(); }
     // Entry Y × 256 + v: the new value of a sample v of that channel in a pixel of luminance Y.
     const std::vector<uint8_t>& transferR() const { return transferR_; }
     const std::vector<uint8_t>& transferG() const { return transferG_; }
@@ -48,11 +46,9 @@ protected:
 
 private:
     void buildTransfers();
-    double fieldValue(int row) const;
 
     std::vector<uint8_t> transferR_;
     std::vector<uint8_t> transferG_;
     std::vector<uint8_t> transferB_;
-    std::shared_ptr<Matrix> sliderMatrix_;
-    std::shared_ptr<Matrix> fieldMatrix_;
+    SliderFields controls_;
 };

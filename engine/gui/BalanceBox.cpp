@@ -1,11 +1,7 @@
 #include "engine/gui/BalanceBox.h"
 
-#include <QVBoxLayout>
-
 #include "engine/BackgroundSlider.h"
 #include "engine/BalanceModule.h"
-#include "engine/gui/SliderFieldBox.h"
-#include "platform/gui/ViewHost.h"
 
 namespace {
 constexpr SliderFieldBox::Row rows[] = {
@@ -14,12 +10,5 @@ constexpr SliderFieldBox::Row rows[] = {
 };
 }  // namespace
 
-BalanceBox::BalanceBox(BalanceModule& owner, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    auto* point = new ViewHost(this);
-    point->setObjectName(QStringLiteral("Point"));
-    point->setView(owner.pointSlider());
-    point->setFixedSize(point->sizeHint());
-    layout->addWidget(point, 0, Qt::AlignHCenter);
-    layout->addWidget(new SliderFieldBox(owner.sliderMatrix(), owner.fieldMatrix(), rows, this));
-}
+BalanceBox::BalanceBox(BalanceModule& owner, QWidget* parent)
+    : PointSliderBox(owner.pointSlider(), owner.sliderMatrix(), owner.fieldMatrix(), rows, parent) {}
