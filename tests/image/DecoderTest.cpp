@@ -94,33 +94,10 @@ TEST(PNGDecoder, GreyKeepsItsDepthAndPaletteBecomesRGB) {
 
 // --- JPEG, written with libjpeg ---
 
+// Written at 300 pixels per inch.
 Data writeJPEG(int wide, int high, int components, J_COLOR_SPACE space, int quality,
                const std::vector<uint8_t>& pixels) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = wide;
-    cinfo.image_height = high;
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.density_unit = 1;
-    cinfo.X_density = cinfo.Y_density = 300;
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(&pixels[cinfo.next_scanline * wide * components]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Data data(buffer, buffer + size);
-    free(buffer);
-    return data;
+    return writeJPEG(wide, high, components, space, pixels, {.quality = quality, .dotsPerInch = 300});
 }
 
 TEST(JPEGDecoder, ColourAndGreyWithQualityAndResolution) {

@@ -75,33 +75,12 @@ Data pngFile(int wide, int high, int type, int depth, bool interlace, bool trans
 // Baseline or progressive; restartRows puts a restart marker after every that many rows.
 Data jpegFile(int wide, int high, int components, J_COLOR_SPACE space, bool progressive,
               int restartRows = 0) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = wide;
-    cinfo.image_height = high;
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 70, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    cinfo.restart_in_rows = restartRows;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(wide) * components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (size_t i = 0; i < row.size(); ++i) row[i] = pattern(i + cinfo.next_scanline * 7);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Data data(buffer, buffer + size);
-    free(buffer);
-    return data;
+    std::vector<uint8_t> pixels(size_t(wide) * high * components);
+    for (int y = 0; y < high; ++y)
+        for (size_t i = 0; i < size_t(wide) * components; ++i)
+            pixels[size_t(y) * wide * components + i] = pattern(i + size_t(y) * 7);
+    return writeJPEG(wide, high, components, space, pixels,
+                     {.quality = 70, .progressive = progressive, .restartRows = restartRows});
 }
 
 int appendGIF(GifFileType* gif, const GifByteType* bytes, int length) {

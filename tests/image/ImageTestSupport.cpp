@@ -39,3 +39,36 @@ std::string runProgram(const std::string& command, int* status) {
     *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     return output;
 }
+
+Data writeJPEG(int wide, int high, int components, J_COLOR_SPACE space,
+               const std::vector<uint8_t>& pixels, const JPEGSettings& settings) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = wide;
+    cinfo.image_height = high;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, settings.quality, TRUE);
+    if (settings.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.restart_in_rows = settings.restartRows;
+    if (settings.dotsPerInch > 0) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = cinfo.Y_density = static_cast<UINT16>(settings.dotsPerInch);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(&pixels[size_t(cinfo.next_scanline) * wide * components]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Data data(buffer, buffer + size);
+    free(buffer);
+    return data;
+}
