@@ -49,7 +49,7 @@ TEST(Cell, NumbersReadBackExactlyAndShowAsTheirShortestText) {
 TEST(Cell, EveryKindOfChangeReachesItsObservers) {
     Cell cell;
     int calls = 0;
-    int key;
+    int key = 0;  // only its address is the observer key
     cell.addObserver(&key, [&] { ++calls; });
     cell.setStringValue("1");
     cell.setDoubleValue(2);
