@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "cli/CliFixture.h"
+#include "support/ReadOnlyFolder.h"
 #include "engine/CompactBitmap.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
@@ -170,13 +171,15 @@ TEST_F(Cli, UnreadableOrRefusedInputExitsWithOneLineAndLeavesTheOutputAlone) {
 }
 
 TEST_F(Cli, UnwritableOutputExitsWithOneLineAndKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     std::string in = write("in.tiff", gradient()->TIFFRepresentation());
     fs::create_directory(folder / "locked");
     std::string out = write("locked/out.tiff", Data{'o', 'l', 'd'});
-    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    Outcome r = cli({"export", "--type", "1", in, out});
-    fs::permissions(folder / "locked", fs::perms::owner_all);
+    Outcome r;
+    {
+        ReadOnlyFolder readOnly(folder / "locked");
+        if (!readOnly.made()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+        r = cli({"export", "--type", "1", in, out});
+    }
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(countLines(r.err), 1) << r.err;
     EXPECT_EQ(contents(out), "old");

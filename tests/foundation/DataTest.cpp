@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ReadOnlyFolder.h"
+
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -44,13 +46,14 @@ TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {
 }
 
 TEST(AtomicWrite, ReadOnlyFolderLeavesTheOldFileAndNoTemporary) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TemporaryFolder folder;
     std::string file = (folder.path / "old.txt").string();
     ASSERT_TRUE(writeFileAtomically(file, Data{'o', 'l', 'd'}));
-    fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(writeFileAtomically(file, Data{'n', 'e', 'w'}));
-    fs::permissions(folder.path, fs::perms::owner_all);
+    {
+        ReadOnlyFolder readOnly(folder.path);
+        if (!readOnly.made()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+        EXPECT_FALSE(writeFileAtomically(file, Data{'n', 'e', 'w'}));
+    }
     Data back;
     ASSERT_TRUE(readFileContents(file, &back));
     EXPECT_EQ(back, (Data{'o', 'l', 'd'}));
