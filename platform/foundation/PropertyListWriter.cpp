@@ -61,7 +61,8 @@ void appendValue(std::string& out, const PropertyList& value, int level) {
 }  // namespace
 
 bool isBareWord(const std::string& text) {
-    if (text.empty()) return false;
+    // A word opening with "//" would read back as a comment.
+    if (text.empty() || text.starts_with("//")) return false;
     for (char c : text)
         if (!isBareWordCharacter(c)) return false;
     return true;

@@ -17,7 +17,8 @@
 // back with parsePropertyList as an equal value.
 std::string writePropertyList(const PropertyList& value);
 
-// True when the text can stand unquoted: not empty, only bare-word characters.
+// True when the text can stand unquoted: not empty, only bare-word characters, and not
+// opening with "//", which reads as a comment.
 bool isBareWord(const std::string& text);
 
 // The text as a property-list string: bare when it is a bare word, else between double quotes

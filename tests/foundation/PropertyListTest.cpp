@@ -32,6 +32,7 @@ PropertyList sampleValue() {
         {"Intensity", "1"},
         {"empty", ""},
         {"path", "/usr/share/clarivo:resources.d-1_$+"},
+        {"//network/path", "//x"},
         {"escapes", "tab\tline\nquote\" back\\ bell\a nul-free \x01\x7f end"},
         {"utf8", "Grüße \xE2\x82\xAC \xF0\x9F\x93\xB7"},
         {"bytes", Data{0x00, 0x01, 0xab, 0xff, 0x10}},
@@ -205,6 +206,8 @@ TEST(PropertyListWriter, QuotesWhatIsNotABareWord) {
         {"Copy", "Copy"},
         {"-0.069922", "-0.069922"},
         {"a/b:c.d_e$f+g", "a/b:c.d_e$f+g"},
+        {"/usr//lib", "/usr//lib"},
+        {"//server/share", "\"//server/share\""},  // bare, it would read as a comment
         {"", "\"\""},
         {"two words", "\"two words\""},
         {"semi;colon", "\"semi;colon\""},
