@@ -97,6 +97,13 @@ int saturationOf(const int* c) {
 }
 
 template <class Apply>
+void changeRGB(uint8_t* rgba, Apply apply) {
+    int c[3] = {rgba[0], rgba[1], rgba[2]};
+    apply(c);
+    for (int i = 0; i < 3; ++i) rgba[i] = static_cast<uint8_t>(c[i]);
+}
+
+template <class Apply>
 void changeComplement(uint8_t* cmyka, Apply apply) {
     int rgb[3];
     complementOfInks(cmyka, rgb);
@@ -168,9 +175,7 @@ uint16_t QVCMYKAPixelIntensity(const uint8_t* p) {
 }
 
 void QVSetRGBAPixelIntensity(uint8_t* p, uint16_t intensity) {
-    int c[3] = {p[0], p[1], p[2]};
-    setIntensity(c, level(intensity));
-    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(c[i]);
+    changeRGB(p, [v = level(intensity)](int* c) { setIntensity(c, v); });
 }
 
 void QVSetCMYKAPixelIntensity(uint8_t* p, uint16_t intensity) {
@@ -195,9 +200,7 @@ uint16_t QVCMYKAPixelHue(const uint8_t* p) {
 }
 
 void QVSetRGBAPixelHue(uint8_t* p, uint16_t hue) {
-    int c[3] = {p[0], p[1], p[2]};
-    setHue(c, hue);
-    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(c[i]);
+    changeRGB(p, [hue](int* c) { setHue(c, hue); });
 }
 
 void QVSetCMYKAPixelHue(uint8_t* p, uint16_t hue) {
@@ -216,9 +219,7 @@ uint16_t QVCMYKAPixelSaturation(const uint8_t* p) {
 }
 
 void QVSetRGBAPixelSaturation(uint8_t* p, uint16_t saturation) {
-    int c[3] = {p[0], p[1], p[2]};
-    setSaturation(c, level(saturation));
-    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(c[i]);
+    changeRGB(p, [s = level(saturation)](int* c) { setSaturation(c, s); });
 }
 
 void QVSetCMYKAPixelSaturation(uint8_t* p, uint16_t saturation) {

@@ -13,9 +13,12 @@
 
 namespace {
 
-std::map<std::string, std::shared_ptr<Image>>& pieCache() {
-    static std::map<std::string, std::shared_ptr<Image>> cache;
-    return cache;
+using PieCache = std::map<std::string, std::shared_ptr<Image>>;
+
+// The key names step and size only, so white and rainbow rings are kept apart.
+PieCache& pieCache(bool monochrome) {
+    static PieCache rainbow, white;
+    return monochrome ? white : rainbow;
 }
 
 bool pixelExtent(float points, int* pixels) {
@@ -55,7 +58,8 @@ std::shared_ptr<Image> QVProgressPieImage::progressPie(double progress, Size siz
     const double e = 0.8 * u;
 
     const std::string key = format("%d/%d %dx%d", k, steps, w, h);
-    if (auto cached = pieCache().find(key); cached != pieCache().end()) return cached->second;
+    PieCache& cache = pieCache(monochrome);
+    if (auto cached = cache.find(key); cached != cache.end()) return cached->second;
 
     auto bitmap = BitmapImageRep::initWithBitmapDataPlanes(nullptr, w, h, 8, 4, true, false,
                                                            NSCalibratedRGBColorSpace, 0, 0);
@@ -98,6 +102,6 @@ std::shared_ptr<Image> QVProgressPieImage::progressPie(double progress, Size siz
     bitmap->setSize(size);
     std::shared_ptr<Image> image = Image::initWithSize(size);
     image->addRepresentation(bitmap);
-    if (steps < 256) pieCache().emplace(key, image);
+    if (steps < 256) cache.emplace(key, image);
     return image;
 }

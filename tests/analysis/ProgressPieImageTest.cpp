@@ -117,6 +117,22 @@ TEST(ProgressPieImage, SmallRingsAreCached) {
               QVProgressPieImage::progressPie(0, small, false));
 }
 
+TEST(ProgressPieImage, CachedRingsKeepTheirColouring) {
+    // Rings of the same step and size, asked for in rainbow first, then in white.
+    auto rainbow = ring(0.9, 20, false);
+    auto white = ring(0.9, 20, true);
+    ASSERT_TRUE(rainbow && white);
+    EXPECT_NE(rainbow, white);
+    const auto colouredPixels = [](const BitmapImageRep& bitmap) {
+        int coloured = 0;
+        forEachPixel(bitmap, [&](int, int, RGBA p) { coloured += p[0] != p[1] || p[1] != p[2]; });
+        return coloured;
+    };
+    EXPECT_GT(colouredPixels(*rainbow), 0);
+    EXPECT_EQ(colouredPixels(*white), 0);
+    EXPECT_EQ(white, ring(0.9, 20, true));
+}
+
 TEST(ProgressPieImage, BadSizes) {
     EXPECT_FALSE(QVProgressPieImage::progressPie(0.5, Size{0.9f, 10}, false));
     EXPECT_FALSE(QVProgressPieImage::progressPie(0.5, Size{10, -3}, false));
