@@ -42,6 +42,15 @@ void QVWalker::walkDirectory(const std::string& given) {
     bool isDirectory = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     const std::pair<dev_t, ino_t> identity{info.st_dev, info.st_ino};
     bool entered = isDirectory && walking_.insert(identity).second;
+    // Off the way down again however this walk ends, a delegate's exception included, so that
+    // a later walk enters the directory.
+    struct Leave {
+        std::set<std::pair<dev_t, ino_t>>* walking;
+        std::pair<dev_t, ino_t> identity;
+        ~Leave() {
+            if (walking) walking->erase(identity);
+        }
+    } leave{entered ? &walking_ : nullptr, identity};
     const std::vector<std::string> names =
         entered ? directoryContentsAtPath(path) : std::vector<std::string>();
 
@@ -54,5 +63,4 @@ void QVWalker::walkDirectory(const std::string& given) {
         else if (isAcceptableFile(full))
             fileFound(full);
     }
-    if (entered) walking_.erase(identity);
 }

@@ -22,11 +22,20 @@ public:
     template <class T, class... Args>
     T* make(Args&&... args) {
         void* memory = memory_.allocate(sizeof(T), alignof(T));
-        T* object = new (memory) T(std::forward<Args>(args)...);
+        // The zone's owner is the object allocated first, even when its constructor makes
+        // further objects in the zone before it is complete.
+        const bool first = !firstObject_;
+        if (first) firstObject_ = memory;
+        T* object;
+        try {
+            object = new (memory) T(std::forward<Args>(args)...);
+        } catch (...) {
+            if (first) firstObject_ = nullptr;
+            throw;
+        }
         if constexpr (!std::is_trivially_destructible_v<T>) {
             destructors_.push_back({object, [](void* p) { static_cast<T*>(p)->~T(); }});
         }
-        if (!firstObject_) firstObject_ = object;
         return object;
     }
 

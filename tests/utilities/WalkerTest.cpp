@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,20 @@ TEST_F(Walker, ExpandsALeadingTilde) {
     walker.walkTree("~/tree/sub");
     if (home) setenv("HOME", saved.c_str(), 1); else unsetenv("HOME");
     EXPECT_EQ(found.found, (Paths{"tree/sub/c.tiff"}));
+}
+
+// Throws from its first report on.
+class Thrower : public QVWalkerFileFound {
+public:
+    bool fileFound(const std::string&) override { throw std::runtime_error("delegate failed"); }
+};
+
+TEST_F(Walker, ADelegatesExceptionLeavesTheWalkerUsable) {
+    Thrower thrower;
+    walker.setDelegate(&thrower);
+    EXPECT_THROW(walker.walkTree(folder / "tree"), std::runtime_error);
+    Collector found(folder);
+    EXPECT_EQ(walk(found), (Paths{"tree/a.tiff", "tree/sub/c.tiff", "tree/z.tiff"}));
 }
 
 }  // namespace

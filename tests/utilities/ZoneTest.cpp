@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,37 @@ TEST(Zone, GrowsPastItsFirstPageAndAligns) {
     }
     for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i]->bytes[199], static_cast<uint8_t>(i));
     EXPECT_TRUE(QVRecycleZoneCreatedForObject(zone, first));
+}
+
+// Makes a part of itself in its own zone while it is being constructed.
+struct Assembly {
+    Assembly(QVZone* zone, std::vector<std::string>* log) {
+        part = allocWithDedicatedZone<Tracked>(zone, log, "part");
+    }
+    Tracked* part;
+};
+
+TEST(Zone, TheFirstObjectAllocatedOwnsTheZoneEvenIfItsConstructorAllocates) {
+    std::vector<std::string> destroyed;
+    QVZone* zone = QVZone::create();
+    Assembly* assembly = allocWithDedicatedZone<Assembly>(zone, zone, &destroyed);
+    EXPECT_EQ(zone->firstObject(), assembly);
+    EXPECT_FALSE(QVRecycleZoneCreatedForObject(zone, assembly->part));
+    EXPECT_TRUE(QVRecycleZoneCreatedForObject(zone, assembly));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"part"}));
+}
+
+struct Refused {
+    Refused() { throw std::runtime_error("refused"); }
+};
+
+TEST(Zone, AnObjectWhoseConstructorThrowsDoesNotOwnTheZone) {
+    std::vector<std::string> destroyed;
+    QVZone* zone = QVZone::create();
+    EXPECT_THROW(allocWithDedicatedZone<Refused>(zone), std::runtime_error);
+    Tracked* owner = allocWithDedicatedZone<Tracked>(zone, &destroyed, "owner");
+    EXPECT_TRUE(QVRecycleZoneCreatedForObject(zone, owner));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"owner"}));
 }
 
 }  // namespace
