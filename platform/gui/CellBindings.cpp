@@ -94,7 +94,7 @@ void bindSlider(QSlider* slider, std::shared_ptr<Control> control, double scale,
         const Cell* cell = binding->cell();
         if (!cell) return;
         const double position = std::round(cell->doubleValue() * scale);
-        const int value = position <= slider->minimum() ? slider->minimum()
+        const int value = !(position > slider->minimum()) ? slider->minimum()  // NaN too
                           : position >= slider->maximum() ? slider->maximum()
                                                           : static_cast<int>(position);
         QSignalBlocker quiet(slider);

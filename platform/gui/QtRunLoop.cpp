@@ -10,6 +10,8 @@ void QtRunLoop::performAfterDelay(double seconds, std::function<void()> work, co
     const int interval = !(ms > 0) ? 0 : ms >= INT_MAX ? INT_MAX : static_cast<int>(ms);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
+    // Coarse timers (Qt's default) may fire up to 5% early; work must wait its whole delay.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(interval);
     pending_.emplace(timer, owner);
     connect(timer, &QTimer::timeout, this, [this, timer, work = std::move(work)] {

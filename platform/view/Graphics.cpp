@@ -69,7 +69,9 @@ void Graphics::stroke() {
 }
 
 void Graphics::composite(const Raster& raster, Point at) {
-    if (raster.width <= 0 || raster.height <= 0) return;
+    if (raster.width <= 0 || raster.height <= 0 ||
+        raster.pixels.size() < static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4)
+        return;
     renderComposite(raster, state_.transform.apply(at));
 }
 

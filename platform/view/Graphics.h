@@ -76,6 +76,7 @@ public:
 
     // The raster at its own pixel size with its lower-left corner at the point, source-over.
     // Only the point is transformed: the picture keeps its device size whatever the scale.
+    // A raster whose pixels do not fill its size is not drawn.
     void composite(const Raster& raster, Point at);
     // A 24-bit RGB raster (three samples per pixel, rows top first, each row starting
     // bytesPerRow after the previous one) drawn to fill the rectangle.

@@ -1,7 +1,7 @@
 #include "platform/view/Matrix.h"
 
 Matrix::Matrix(int rows, int columns)
-    : Control(nullptr), rows_(rows > 0 ? rows : 0), columns_(columns > 0 ? columns : 0) {
+    : Control(nullptr), rows_(rows > 0 && columns > 0 ? rows : 0), columns_(columns > 0 ? columns : 0) {
     cells_.resize(static_cast<size_t>(rows_) * static_cast<size_t>(columns_));
     for (auto& cell : cells_) {
         cell = std::make_shared<Cell>();

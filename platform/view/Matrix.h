@@ -9,7 +9,7 @@
 // pop-up list. One cell (or none) is selected; the control's values are the selected cell's.
 class Matrix : public Control {
 public:
-    // A grid of new cells; nothing selected.
+    // A grid of new cells; nothing selected. Without columns it has no rows.
     Matrix(int rows, int columns);
     ~Matrix() override;
 

@@ -160,3 +160,40 @@ TEST(CellBindings, ABindingEndsWithItsWidget) {
     control->setStringValue("after");  // must not reach the deleted field
     EXPECT_EQ(control.use_count(), 1);
 }
+
+TEST(CellBindings, ASliderAndAFieldThatFollowEachOtherSendOncePerUserEdit) {
+    // Each answers the other's user edit with a program change, as a tool's rows do.
+    auto sliders = std::make_shared<Matrix>(2, 1);
+    auto fields = std::make_shared<Matrix>(2, 1);
+    QSlider slider(Qt::Horizontal);
+    slider.setRange(0, 1000);
+    QLineEdit field;
+    bindSlider(&slider, sliders, 10, 1);
+    bindLineEdit(&field, fields, 1);
+    Witness sliderWitness(sliders);
+    Witness fieldWitness(fields);
+    sliders->setAction([&](Control& sender) {
+        ++sliderWitness.actions;
+        fields->cellAtRow(sliders->selectedRow(), 0)->setStringValue(std::to_string(sender.intValue()));
+    });
+    int followed = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        &followed, NSControlTextDidChangeNotification, fields.get(), [&](const Notification&) {
+            ++followed;
+            sliders->cellAtRow(fields->selectedRow(), 0)->setDoubleValue(fields->doubleValue());
+        });
+
+    slider.triggerAction(QAbstractSlider::SliderPageStepAdd);  // 0 → 10 steps: 1.0
+    EXPECT_EQ(sliderWitness.actions, 1);
+    EXPECT_EQ(field.text(), "1");
+    EXPECT_EQ(fieldWitness.textChanges, 0);
+
+    field.selectAll();
+    QTest::keyClicks(&field, "42");
+    EXPECT_EQ(fieldWitness.textChanges, 2);
+    EXPECT_EQ(followed, 2);
+    EXPECT_EQ(slider.value(), 420);
+    EXPECT_EQ(sliderWitness.actions, 1);
+    EXPECT_EQ(field.text(), "42");
+    NotificationCenter::defaultCenter().removeObserver(&followed);
+}

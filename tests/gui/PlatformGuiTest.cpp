@@ -1,6 +1,7 @@
 #include "platform/gui/InterfaceRegistry.h"
 #include "platform/gui/QtRunLoop.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -22,6 +23,19 @@ TEST(QtRunLoop, WorkRunsFromTheLoopInDueOrderAndCanBeCancelled) {
     QTRY_COMPARE(ran.size(), size_t(3));
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+TEST(QtRunLoop, WorkNeverRunsBeforeItsDelay) {
+    // Staggered delays, so that some fall between the wake-ups Qt would otherwise align them to.
+    QtRunLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::pair<qint64, qint64>> ran;  // delay, ms elapsed when the work ran
+    for (int ms = 100; ms < 170; ms += 7) {
+        loop.performAfterDelay(ms / 1000.0, [&ran, &clock, ms] { ran.push_back({ms, clock.elapsed()}); });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ran.size(), size_t(10), 5000);
+    for (const auto& [delay, elapsed] : ran) EXPECT_GE(elapsed, delay);
 }
 
 namespace {

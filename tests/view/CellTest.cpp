@@ -205,3 +205,21 @@ TEST(Matrix, EnablingCoversEveryCellAndRowsAddedLater) {
         EXPECT_FALSE(matrix->cellAtRow(row, 0)->isEnabled()) << row;
     }
 }
+
+TEST(Matrix, AGridWithoutCellsGrowsIntoAConsistentOne) {
+    struct Case { int rows, columns; int columnsAfterAdd; };
+    const Case cases[] = {{0, 0, 1}, {3, 0, 1}, {0, 2, 2}, {-2, 4, 4}, {2, -1, 1}};
+    for (const Case& c : cases) {
+        Matrix matrix(c.rows, c.columns);
+        matrix.addRow();
+        matrix.insertRow(0);
+        EXPECT_EQ(matrix.numberOfRows(), 2) << c.rows << "x" << c.columns;
+        EXPECT_EQ(matrix.numberOfColumns(), c.columnsAfterAdd) << c.rows << "x" << c.columns;
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < c.columnsAfterAdd; ++column) {
+                EXPECT_NE(matrix.cellAtRow(row, column), nullptr) << row << "," << column;
+            }
+        }
+        EXPECT_TRUE(matrix.selectCellWithTag(0));
+    }
+}

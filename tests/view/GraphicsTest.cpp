@@ -86,6 +86,9 @@ TEST(Graphics, CompositeTransformsOnlyThePointAndKeepsThePictureSize) {
     g.scale(50, 25);  // a 2 x 2 value range in a 100 x 50 view
     g.composite(knob, {0.5f, -0.2f});
     g.composite(Raster(), {0, 0});  // empty: nothing
+    Raster cut(7, 5);
+    cut.pixels.resize(7 * 5 * 4 - 1);  // one byte short of its size: never read
+    g.composite(cut, {0, 0});
 
     ASSERT_EQ(g.operations().size(), 1u);
     const Op& op = g.operations()[0];
