@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/ToolInspector.h"
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
 #include "engine/gui/ToolBoxes.h"
@@ -53,12 +54,26 @@ int showBox(const std::string& name) {
     return QApplication::exec();
 }
 
+// `clarivo --inspector`: the tool inspector with the seven tools, for a look.
+int showInspector(Application& application) {
+    std::vector<std::unique_ptr<Module>> tools;
+    ToolInspector& inspector = ToolInspector::sharedInstance();
+    for (const ModuleRegistry::Entry& entry : ModuleRegistry::tools()) {
+        tools.push_back(entry.make());
+        inspector.addTool(*tools.back());
+    }
+    inspector.setInspectorIndex(0);
+    inspector.showPanel();
+    return application.run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Application application(argc, argv);
     const QStringList files = QApplication::arguments().mid(1);
     if (files.size() == 2 && files[0] == "--box") return showBox(files[1].toStdString());
+    if (files.size() == 1 && files[0] == "--inspector") return showInspector(application);
     if (files.isEmpty()) {
         std::fprintf(stderr, "usage: clarivo FILE...\n");
         return 2;
