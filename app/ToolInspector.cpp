@@ -46,7 +46,6 @@ ToolInspector::ToolInspector() {
 
 ToolInspector::~ToolInspector() {
     NotificationCenter::defaultCenter().removeObserver(this);
-    setPopup(nullptr);
     delete panel_;
     delete shelf_;
 }

@@ -10,9 +10,7 @@
 
 Inspector::Inspector() = default;
 
-Inspector::~Inspector() {
-    if (popup_) popup_->setAction(nullptr);
-}
+Inspector::~Inspector() = default;
 
 void Inspector::initView(InspectorHost* host, InspectorChooser* popup, bool shortcuts) {
     setInspectorView(host);

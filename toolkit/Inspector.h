@@ -16,6 +16,7 @@ class InspectorOwner;
 // owner, and posts "InspectorChanged" with the inspector as object.
 //
 // Boxes, owners, the host and the chooser are not owned; they must outlive their registration.
+// The chooser's action calls the inspector: a chooser that outlives it must not be used.
 class Inspector {
 public:
     Inspector();
