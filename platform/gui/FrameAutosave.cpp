@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -69,7 +70,11 @@ bool FrameAutosave::setFrameAutosaveName(QWidget* window, const std::string& nam
     removeFrameAutosaveName(window);
     windows[name] = window;
     window->setProperty(nameProperty, QString::fromStdString(name));
-    if (!window->findChild<FrameSaver*>(QString(), Qt::FindDirectChildrenOnly)) new FrameSaver(window);
+    // FrameSaver has no meta-object of its own, so findChild would take any child for one.
+    const QObjectList& children = window->children();
+    if (std::none_of(children.begin(), children.end(),
+                     [](QObject* child) { return dynamic_cast<FrameSaver*>(child); }))
+        new FrameSaver(window);
     restore(window, name);
     return true;
 }

@@ -52,6 +52,20 @@ TEST_F(FrameAutosaveTest, AFrameIsSavedUnderItsNameAndComesBackForTheNextWindow)
     EXPECT_EQ(FrameAutosave::frameAutosaveName(&next), "Prefs");
 }
 
+TEST_F(FrameAutosaveTest, AWindowWithChildrenAlreadyInItSavesItsFrameToo) {
+    {
+        QWidget window;
+        new QPushButton("a child made before the name", &window);
+        ASSERT_TRUE(FrameAutosave::setFrameAutosaveName(&window, "Settings"));
+        window.show();
+        window.resize(234, 156);
+        window.close();
+    }
+    const auto stored = UserDefaults::standardUserDefaults().stringForKey("NSWindow Frame Settings");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("234 156"), std::string::npos) << *stored;
+}
+
 TEST_F(FrameAutosaveTest, ANameServesOneLiveWindowAtATime) {
     QWidget first, second;
     EXPECT_TRUE(FrameAutosave::setFrameAutosaveName(&first, "Doc.0"));
