@@ -141,9 +141,7 @@ QVRadioButton* ToolInspector::chooserButton(int tag) const {
 }
 
 void ToolInspector::showPanel() {
-    panel_->show();
-    panel_->raise();
-    panel_->activateWindow();
+    panel_->makeKeyAndOrderFront();
 }
 
 void ToolInspector::contextSwitch() {

@@ -25,6 +25,13 @@ void Panel::setFloatingPanel(bool flag) {
     }
 }
 
+void Panel::makeKeyAndOrderFront() {
+    show();
+    raise();
+    setAcceptsFocus(true);
+    activateWindow();
+}
+
 void Panel::setBecomesKeyOnlyIfNeeded(bool flag) {
     becomesKeyOnlyIfNeeded_ = flag;
     setAttribute(Qt::WA_ShowWithoutActivating, flag);

@@ -16,6 +16,9 @@ public:
     bool isFloatingPanel() const;
     void setFloatingPanel(bool flag);
 
+    // Shows the panel above the others and gives it the keyboard.
+    void makeKeyAndOrderFront();
+
     bool becomesKeyOnlyIfNeeded() const { return becomesKeyOnlyIfNeeded_; }
     void setBecomesKeyOnlyIfNeeded(bool flag);
 
