@@ -11,6 +11,7 @@
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
 #include "engine/gui/ToolBoxes.h"
+#include "platform/foundation/Workspace.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InterfaceRegistry.h"
 
@@ -64,6 +65,14 @@ int showInspector(Application& application) {
     }
     inspector.setInspectorIndex(0);
     inspector.showPanel();
+    // Pictures dropped on the inspector open in plain windows that take the inspector's keys.
+    Workspace::setOpenFileHandler([&inspector](const std::string& path) {
+        QScrollArea* window = pictureWindow(QString::fromStdString(path));
+        if (!window) return false;
+        inspector.addActionsTo(window);
+        window->show();
+        return true;
+    });
     return application.run();
 }
 

@@ -58,6 +58,13 @@ TEST_F(Hosting, InvalidateGivesTheBoxBackAndKeepsItCurrent) {
     EXPECT_EQ(host.currBox(), box);
 }
 
+TEST_F(Hosting, TheBoxKeepsItsAlignmentWhenTheHostChangesSize) {
+    host.setHorAlignment(InspectorHost::Right);
+    host.setInspector(&boxHandle);
+    host.resize(300, 140);
+    EXPECT_EQ(box->geometry(), QRect(100, 20, 200, 100));
+}
+
 TEST_F(Hosting, ABoxWhoseWidgetsAreGoneShowsNothing) {
     host.setInspector(&boxHandle);
     delete other;

@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QUrl>
 
 #include "toolkit/gui/WidgetBox.h"
@@ -39,15 +40,25 @@ void InspectorView::setInspector(InspectorBox* box) {
     if (!widget || widget == currBox_) return;
     if (currBox_ && currBox_->parentWidget() == this) giveBack(currBox_, boxMother_);
     boxMother_ = widget->parentWidget() == this ? boxMother_.data() : widget->parentWidget();
-    const QSize size = widget->testAttribute(Qt::WA_Resized) ? widget->size() : widget->sizeHint();
-    const Rect frame = boxFrame(Size{float(width()), float(height())},
-                                Size{float(size.width()), float(size.height())});
+    if (!widget->testAttribute(Qt::WA_Resized)) widget->resize(widget->sizeHint());
     widget->setParent(this);
-    // Our frames are y up, Qt's y down.
-    widget->setGeometry(int(frame.x()), int(height() - frame.maxY()), int(frame.width()), int(frame.height()));
-    widget->show();
     currBox_ = widget;
+    placeCurrentBox();
+    widget->show();
     update();
+}
+
+void InspectorView::placeCurrentBox() {
+    if (!currBox_ || currBox_->parentWidget() != this) return;
+    const Rect frame = boxFrame(Size{float(width()), float(height())},
+                                Size{float(currBox_->width()), float(currBox_->height())});
+    // Our frames are y up, Qt's y down.
+    currBox_->setGeometry(int(frame.x()), int(height() - frame.maxY()), int(frame.width()), int(frame.height()));
+}
+
+void InspectorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCurrentBox();
 }
 
 void InspectorView::invalidate() {

@@ -25,8 +25,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The box keeps its alignment when the host changes size.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeCurrentBox();
+
     QPointer<QWidget> currBox_;
     QPointer<QWidget> boxMother_;
 };
