@@ -61,6 +61,7 @@ TEST_F(Hosting, InvalidateGivesTheBoxBackAndKeepsItCurrent) {
 TEST_F(Hosting, TheBoxKeepsItsAlignmentWhenTheHostChangesSize) {
     host.setHorAlignment(InspectorHost::Right);
     host.setInspector(&boxHandle);
+    host.show();
     host.resize(300, 140);
     EXPECT_EQ(box->geometry(), QRect(100, 20, 200, 100));
 }
