@@ -1,7 +1,6 @@
 #include "toolkit/InspectorHost.h"
 
-#include "platform/foundation/ManualRunLoop.h"
-#include "platform/foundation/Workspace.h"
+#include "tests/support/OpenedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -52,22 +51,7 @@ TEST(InspectorHost, TakesDropsWithAtLeastOnePictureFile) {
     }
 }
 
-class InspectorHostDrop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RunLoop::setCurrent(&loop);
-        Workspace::setOpenFileHandler([this](const std::string& path) {
-            opened.push_back(path);
-            return true;
-        });
-    }
-    void TearDown() override {
-        Workspace::setOpenFileHandler(nullptr);
-        RunLoop::setCurrent(nullptr);
-    }
-    ManualRunLoop loop;
-    std::vector<std::string> opened;
-};
+using InspectorHostDrop = OpenedFiles;
 
 TEST_F(InspectorHostDrop, OpensThePictureFilesATenthOfASecondLater) {
     Host host;

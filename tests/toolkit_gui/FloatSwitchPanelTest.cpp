@@ -6,33 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 
-#include "platform/foundation/PropertyListParser.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/ScratchDefaults.h"
 
 namespace {
 
-class FloatSwitchPanelTest : public ::testing::Test {
+class FloatSwitchPanelTest : public ScratchDefaults {
 protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() / ("clarivo-float-" + std::to_string(::getpid()) + ".plist");
-        std::filesystem::remove(path_);
-        ::setenv("CLARIVO_DEFAULTS", path_.c_str(), 1);
-        UserDefaults::resetStandardUserDefaults();
-    }
-    void TearDown() override {
-        UserDefaults::resetStandardUserDefaults();
-        std::filesystem::remove(path_);
-        ::unsetenv("CLARIVO_DEFAULTS");
-    }
     // The value under the key in the defaults file, as the next run reads it.
     std::optional<std::string> stored(const std::string& key) const {
         UserDefaults file(path_.string());
         return file.stringForKey(key);
     }
-    std::filesystem::path path_;
 };
 
 TEST_F(FloatSwitchPanelTest, ARightClickTogglesFloatingAndTheChoiceIsReadBackAtTheNextStart) {

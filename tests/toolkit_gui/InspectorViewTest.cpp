@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/foundation/ManualRunLoop.h"
-#include "platform/foundation/Workspace.h"
+#include "tests/support/OpenedFiles.h"
 #include "toolkit/gui/WidgetBox.h"
 
 namespace {
@@ -73,20 +72,8 @@ TEST_F(Hosting, ABoxWhoseWidgetsAreGoneShowsNothing) {
     EXPECT_EQ(host.currBox(), box);
 }
 
-class Dropping : public ::testing::Test {
+class Dropping : public OpenedFiles {
 protected:
-    void SetUp() override {
-        RunLoop::setCurrent(&loop);
-        Workspace::setOpenFileHandler([this](const std::string& path) {
-            opened.push_back(path);
-            return true;
-        });
-        host.resize(100, 100);
-    }
-    void TearDown() override {
-        Workspace::setOpenFileHandler(nullptr);
-        RunLoop::setCurrent(nullptr);
-    }
 
     // Whether the host takes a drag of the data, and then its drop.
     std::pair<bool, bool> drag(QMimeData& data) {
@@ -105,8 +92,6 @@ protected:
         data.setUrls(urls);
     }
 
-    ManualRunLoop loop;
-    std::vector<std::string> opened;
     InspectorView host;
 };
 
