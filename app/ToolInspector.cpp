@@ -132,7 +132,6 @@ bool ToolInspector::addTool(Module& tool) {
     box->setParent(shelf_);
     host_->setMinimumSize(host_->minimumSize().expandedTo(box->sizeHint()));
     box->resize(box->sizeHint());
-    tool.resetInspector();
     return addInspector(tool.inspectorBox(), &tool);
 }
 

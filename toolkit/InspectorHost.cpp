@@ -8,8 +8,6 @@
 #include <cctype>
 #include <filesystem>
 
-InspectorHost::~InspectorHost() { RunLoop::current().cancelPerforms(this); }
-
 Rect InspectorHost::boxFrame(Size host, Size box) const {
     const float x = hor_ == Left ? 0 : hor_ == Right ? host.width - box.width : (host.width - box.width) / 2;
     const float y = vert_ == Bottom ? 0 : vert_ == Top ? host.height - box.height : (host.height - box.height) / 2;
@@ -37,7 +35,8 @@ InspectorHost::DragOperation InspectorHost::draggingUpdated(const std::vector<st
 bool InspectorHost::performDragOperation(const std::vector<std::string>& paths) {
     std::vector<std::string> files = bitmapFiles(paths);
     if (files.empty()) return false;
-    RunLoop::current().performAfterDelay(0.1, [files = std::move(files)] { openEntries(files); }, this);
+    // The files open even when the view is gone by then: the drop was taken.
+    RunLoop::current().performAfterDelay(0.1, [files = std::move(files)] { openEntries(files); });
     return true;
 }
 

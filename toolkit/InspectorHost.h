@@ -17,7 +17,7 @@ public:
     // What a drop of files would do.
     enum DragOperation { DragOperationNone = 0, DragOperationCopy = 1 };
 
-    virtual ~InspectorHost();
+    virtual ~InspectorHost() = default;
 
     // Shows the box in place of the current one; the same box again does nothing.
     virtual void setInspector(InspectorBox* box) = 0;

@@ -50,17 +50,18 @@ void Panel::showEvent(QShowEvent* event) {
 bool Panel::panelMousePress(QMouseEvent*) { return false; }
 
 bool Panel::eventFilter(QObject* watched, QEvent* event) {
-    if (!watched->isWidgetType()) return false;
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::WindowDeactivate) || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this) return false;
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (type == QEvent::MouseButtonPress) {
         if (becomesKeyOnlyIfNeeded_ && widget->testAttribute(Qt::WA_InputMethodEnabled)) {
             setAcceptsFocus(true);
             activateWindow();
         }
         return panelMousePress(static_cast<QMouseEvent*>(event));
     }
-    if (event->type() == QEvent::WindowDeactivate && widget == this && becomesKeyOnlyIfNeeded_) {
+    if (widget == this && becomesKeyOnlyIfNeeded_) {
         setAcceptsFocus(false);
     }
     return false;

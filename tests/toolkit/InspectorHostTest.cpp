@@ -62,7 +62,7 @@ TEST_F(InspectorHostDrop, OpensThePictureFilesATenthOfASecondLater) {
     EXPECT_EQ(opened, (std::vector<std::string>{"/p/a.tiff", "/p/b.png"}));
 }
 
-TEST_F(InspectorHostDrop, RefusesOtherFilesAndForgetsDropsOfAViewThatIsGone) {
+TEST_F(InspectorHostDrop, RefusesOtherFilesAndOpensATakenDropEvenWhenTheViewIsGone) {
     {
         Host host;
         EXPECT_FALSE(host.performDragOperation({"/p/notes.txt", "/p/figure.eps"}));
@@ -70,7 +70,7 @@ TEST_F(InspectorHostDrop, RefusesOtherFilesAndForgetsDropsOfAViewThatIsGone) {
         ASSERT_TRUE(host.performDragOperation({"/p/a.tif"}));
     }
     loop.advanceBy(1);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(opened, std::vector<std::string>{"/p/a.tif"});
 }
 
 }  // namespace
