@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,21 @@ TEST_F(FrameAutosaveTest, AFrameIsSavedUnderItsNameAndComesBackForTheNextWindow)
     ASSERT_TRUE(FrameAutosave::setFrameAutosaveName(&next, "Prefs"));
     EXPECT_EQ(next.size(), QSize(321, 123));
     EXPECT_EQ(FrameAutosave::frameAutosaveName(&next), "Prefs");
+}
+
+TEST_F(FrameAutosaveTest, AWindowWithChildrenSavesItsFrameToo) {
+    {
+        QWidget window;
+        new QVBoxLayout(&window);
+        new QWidget(&window);
+        ASSERT_TRUE(FrameAutosave::setFrameAutosaveName(&window, "Prefs"));
+        window.show();
+        window.resize(222, 111);
+        window.close();
+    }
+    const auto stored = UserDefaults::standardUserDefaults().stringForKey("NSWindow Frame Prefs");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("222 111"), std::string::npos) << *stored;
 }
 
 TEST_F(FrameAutosaveTest, ANameServesOneLiveWindowAtATime) {
