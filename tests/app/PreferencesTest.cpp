@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 #include "engine/AppReq.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -15,6 +12,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/FrameAutosave.h"
 #include "platform/view/Control.h"
+#include "support/TemporaryDefaults.h"
 
 namespace {
 
@@ -31,22 +29,11 @@ public:
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() / ("clarivo-prefs-" + std::to_string(::getpid()) + ".plist");
-        std::filesystem::remove(path_);
-        ::setenv("CLARIVO_DEFAULTS", path_.c_str(), 1);
-        UserDefaults::resetStandardUserDefaults();
-    }
-    void TearDown() override {
-        UserDefaults::resetStandardUserDefaults();
-        std::filesystem::remove(path_);
-        ::unsetenv("CLARIVO_DEFAULTS");
-    }
+    TemporaryDefaults temporaryDefaults_{"prefs"};
     UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
     void terminate() {
         NotificationCenter::defaultCenter().postNotification(NSApplicationWillTerminateNotification, nullptr);
     }
-    std::filesystem::path path_;
 };
 
 void click(Preferences& preferences, const char* title) {

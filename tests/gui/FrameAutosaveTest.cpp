@@ -14,23 +14,13 @@
 #include <filesystem>
 
 #include "platform/foundation/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 
 namespace {
 
 class FrameAutosaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() / ("clarivo-frames-" + std::to_string(::getpid()) + ".plist");
-        std::filesystem::remove(path_);
-        ::setenv("CLARIVO_DEFAULTS", path_.c_str(), 1);
-        UserDefaults::resetStandardUserDefaults();
-    }
-    void TearDown() override {
-        UserDefaults::resetStandardUserDefaults();
-        std::filesystem::remove(path_);
-        ::unsetenv("CLARIVO_DEFAULTS");
-    }
-    std::filesystem::path path_;
+    TemporaryDefaults defaults_{"frames"};
 };
 
 }  // namespace
