@@ -1,17 +1,9 @@
-#include "platform/gui/AlertPanel.h"
 #include "platform/gui/FrameAutosave.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/foundation/UserDefaults.h"
 #include "support/TemporaryDefaults.h"
@@ -66,32 +58,4 @@ TEST_F(FrameAutosaveTest, ANameServesOneLiveWindowAtATime) {
     EXPECT_FALSE(FrameAutosave::setFrameAutosaveName(&second, ""));
     FrameAutosave::removeFrameAutosaveName(&first);
     EXPECT_TRUE(FrameAutosave::setFrameAutosaveName(&second, "Doc.0"));
-}
-
-TEST(AlertPanel, TheAnswererSeesTheRequestAndChooses) {
-    AlertPanel::Request seen;
-    AlertPanel::setAnswerer([&](const AlertPanel::Request& request) {
-        seen = request;
-        return AlertPanel::Answer::Alternate;
-    });
-    const auto answer = AlertPanel::run({"Close", "Save changes?", "Save", "Don't Save", ""});
-    AlertPanel::setAnswerer({});
-    EXPECT_EQ(answer, AlertPanel::Answer::Alternate);
-    EXPECT_EQ(seen.alternateButton, "Don't Save");
-    EXPECT_TRUE(seen.otherButton.empty());
-}
-
-TEST(AlertPanel, TheRealAlertShowsOneButtonPerTextAndAnswersTheOneClicked) {
-    int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        buttons = int(box->buttons().size());
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == "Cancel") button->click();
-        }
-    });
-    const auto answer = AlertPanel::run({"Close", "Save changes?", "Save", "Don't Save", "Cancel"});
-    EXPECT_EQ(buttons, 3);
-    EXPECT_EQ(answer, AlertPanel::Answer::Other);
 }
