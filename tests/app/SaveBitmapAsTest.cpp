@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/CompactBitmap.h"
+#include "foundation/TemporaryFolder.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Log.h"
 #include "platform/gui/SavePanel.h"
@@ -19,15 +20,12 @@ namespace {
 class SaveBitmapAsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "clarivo-saveas-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         bitmap_ = CompactBitmap::initWithPixelSize(5, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 15; ++x) bitmap_->bitmapData()[y * bitmap_->bytesPerRow() + x] = static_cast<uint8_t>(17 * x + 60 * y);
     }
     void TearDown() override {
         SavePanel::setAnswerer({});
-        std::filesystem::remove_all(folder_);
     }
     // The person types the name and picks the filter.
     void answer(const std::string& path, int filter) {
@@ -36,9 +34,10 @@ protected:
             return std::optional<SavePanel::Answer>(SavePanel::Answer{path, filter});
         });
     }
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    std::string file(const std::string& name) const { return temporary_.file(name); }
 
-    std::filesystem::path folder_;
+    TemporaryFolder temporary_;
+    const std::filesystem::path& folder_ = temporary_.path;
     std::shared_ptr<CompactBitmap> bitmap_;
     std::vector<SavePanel::Request> requests_;
 };

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "foundation/TemporaryFolder.h"
 #include "platform/foundation/ManualRunLoop.h"
 #include "platform/foundation/Workspace.h"
 
@@ -20,9 +21,7 @@ namespace {
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "clarivo-instance-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        socketPath_ = (root_ / "run/instance").string();
+        socketPath_ = temporary_.file("run/instance");
         RunLoop::setCurrent(&loop_);
         Workspace::setOpenFileHandler([this](const std::string& path) {
             opened_.push_back(path);
@@ -32,8 +31,6 @@ protected:
     void TearDown() override {
         Workspace::setOpenFileHandler({});
         RunLoop::setCurrent(nullptr);
-        std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(root_);
     }
     // Runs Qt's events until the condition holds or a few seconds pass.
     static bool processEventsUntil(const std::function<bool()>& condition) {
@@ -67,7 +64,8 @@ protected:
         loop_.advanceBy(1.0);
     }
 
-    std::filesystem::path root_;
+    TemporaryFolder temporary_;
+    const std::filesystem::path& root_ = temporary_.path;
     std::string socketPath_;
     ManualRunLoop loop_;
     std::vector<std::string> opened_;
@@ -138,11 +136,10 @@ TEST_F(SingleInstanceTest, WithoutARunningProgramOrAPrivateFolderNothingIsHanded
 }
 
 TEST(SingleInstance, TheSocketLivesInTheUsersRuntimeFolder) {
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    std::string saved = old ? old : "";
-    ::setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
-    EXPECT_EQ(SingleInstance::defaultSocketPath(), "/run/user/1234/clarivo/instance");
-    ::unsetenv("XDG_RUNTIME_DIR");
+    {
+        ScopedEnvironment runtime("XDG_RUNTIME_DIR", "/run/user/1234");
+        EXPECT_EQ(SingleInstance::defaultSocketPath(), "/run/user/1234/clarivo/instance");
+    }
+    ScopedEnvironment runtime("XDG_RUNTIME_DIR", nullptr);
     EXPECT_EQ(SingleInstance::defaultSocketPath(), "/tmp/clarivo-" + std::to_string(::geteuid()) + "/instance");
-    if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
