@@ -11,6 +11,11 @@
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 
+void QtTextRasterizer::install() {
+    static QtTextRasterizer rasterizer;
+    if (!current()) setCurrent(&rasterizer);
+}
+
 QFont QtTextRasterizer::qFont(const Graphics::Font& font, float scale) {
     const QString name = QString::fromStdString(font.name);
     const QString family = name.section('-', 0, 0);

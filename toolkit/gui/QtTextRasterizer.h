@@ -14,6 +14,9 @@ public:
                                               const std::string& text, const Graphics::Font& font,
                                               const std::vector<Run>& runs) override;
 
+    // Makes a process-wide instance the current rasterizer, unless one is installed already.
+    static void install();
+
     // The desktop's font for the name, at the size in pixels.
     static QFont qFont(const Graphics::Font& font, float scale);
 };
