@@ -12,6 +12,7 @@
 #include "engine/gui/ToolBoxes.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InterfaceRegistry.h"
+#include "toolkit/gui/Gallery.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     Application application(argc, argv);
     const QStringList files = QApplication::arguments().mid(1);
     if (files.size() == 2 && files[0] == "--box") return showBox(files[1].toStdString());
+    if (files.size() == 1 && files[0] == "--gallery") return showGallery();
     if (files.isEmpty()) {
         std::fprintf(stderr, "usage: clarivo FILE...\n");
         return 2;
