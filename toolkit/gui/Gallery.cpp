@@ -50,15 +50,13 @@ QGroupBox* group(const char* title, QWidget* parent, QBoxLayout** controls) {
     return box;
 }
 
-QGroupBox* sliders2D(QWidget* parent) {
+// A group with the slider and a label that shows its value after every action.
+template <class Slider, class Text>
+QGroupBox* sliderGroup(const char* title, QWidget* parent, std::shared_ptr<Slider> slider, Text text) {
     QBoxLayout* row;
-    QGroupBox* box = group("Two-dimensional slider", parent, &row);
-    auto slider = std::make_shared<QV2DSlider>(Rect(0, 0, 120, 120));
-    slider->setRange(Rect(-1, -1, 2, 2));
+    QGroupBox* box = group(title, parent, &row);
     QLabel* label = valueLabel(box);
-    const auto show = [label, s = slider.get()] {
-        label->setText(QString::fromStdString(format("x %.2f   y %.2f", s->xValue(), s->yValue())));
-    };
+    const auto show = [label, text, s = slider.get()] { label->setText(QString::fromStdString(text(*s))); };
     slider->setAction([show](Control&) { show(); });
     show();
     row->addWidget(hosted(slider, box));
@@ -66,24 +64,23 @@ QGroupBox* sliders2D(QWidget* parent) {
     return box;
 }
 
+QGroupBox* sliders2D(QWidget* parent) {
+    auto slider = std::make_shared<QV2DSlider>(Rect(0, 0, 120, 120));
+    slider->setRange(Rect(-1, -1, 2, 2));
+    return sliderGroup("Two-dimensional slider", parent, slider, [](const QV2DSlider& s) {
+        return format("x %.2f   y %.2f", s.xValue(), s.yValue());
+    });
+}
+
 QGroupBox* minMax(QWidget* parent) {
-    QBoxLayout* row;
-    QGroupBox* box = group("Min-max slider", parent, &row);
     auto slider = std::make_shared<QVMinMaxSlider>(Rect(0, 0, 300, 22));
     slider->setUpperLimit(100);
     slider->setLowerLimit(0);
     slider->setMaxValue(70);
     slider->setMinValue(20);
-    QLabel* label = valueLabel(box);
-    const auto show = [label, s = slider.get()] {
-        label->setText(QString::fromStdString(
-            format("min %.1f   max %.1f   value %.1f", s->minValue(), s->maxValue(), s->doubleValue())));
-    };
-    slider->setAction([show](Control&) { show(); });
-    show();
-    row->addWidget(hosted(slider, box));
-    row->addWidget(label);
-    return box;
+    return sliderGroup("Min-max slider", parent, slider, [](const QVMinMaxSlider& s) {
+        return format("min %.1f   max %.1f   value %.1f", s.minValue(), s.maxValue(), s.doubleValue());
+    });
 }
 
 QGroupBox* circular(QWidget* parent) {
