@@ -31,12 +31,13 @@ AlertPanel::Answer AlertPanel::run(const Request& request) {
     QPushButton* otherButton = request.otherButton.empty()
         ? nullptr : box.addButton(text(request.otherButton), QMessageBox::RejectRole);
     box.setDefaultButton(defaultButton);
-    box.setEscapeButton(otherButton ? otherButton : alternateButton ? alternateButton : defaultButton);
-    box.exec();
+    if (otherButton) box.setEscapeButton(otherButton);
+    do {
+        box.exec();
+    } while (!box.clickedButton());
 
     const QAbstractButton* chosen = box.clickedButton();
-    if (chosen && chosen == alternateButton) return Answer::Alternate;
-    if (chosen && chosen == otherButton) return Answer::Other;
-    if (!chosen) return otherButton ? Answer::Other : alternateButton ? Answer::Alternate : Answer::Default;
+    if (chosen == alternateButton) return Answer::Alternate;
+    if (chosen == otherButton) return Answer::Other;
     return Answer::Default;
 }

@@ -19,9 +19,9 @@ public:
     };
     using Answerer = std::function<Answer(const Request&)>;
 
-    // Shows the alert over the active window and answers the button chosen. Escape or closing
-    // the alert chooses the other button when there is one, else the alternate one, else the
-    // default.
+    // Shows the alert over the active window and answers the button chosen. Escape chooses
+    // the other button when there is one (the alert's cancel); otherwise the alert stays until
+    // a button is chosen, so that a stray key never picks an answer that loses work.
     static Answer run(const Request& request);
 
     // Replaces the person; an empty answerer brings the real alert back.

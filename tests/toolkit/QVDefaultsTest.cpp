@@ -1,6 +1,6 @@
 #include "toolkit/QVDefaults.h"
 
-#include "foundation/TemporaryFolder.h"
+#include "support/TemporaryDefaults.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/view/Control.h"
 #include "platform/view/Matrix.h"
@@ -13,11 +13,7 @@ namespace {
 // The store over a fresh database file of its own.
 class QVDefaultsTest : public ::testing::Test {
 protected:
-    QVDefaultsTest() : environment_("CLARIVO_DEFAULTS", folder_.file("Defaults.plist").c_str()) {
-        UserDefaults::resetStandardUserDefaults();
-        QVInitDefaults();
-    }
-    ~QVDefaultsTest() override { UserDefaults::resetStandardUserDefaults(); }
+    QVDefaultsTest() { QVInitDefaults(); }
 
     // The database as the next run of the program reads it.
     static void restart() {
@@ -25,8 +21,7 @@ protected:
         UserDefaults::resetStandardUserDefaults();
     }
 
-    TemporaryFolder folder_;
-    ScopedEnvironment environment_;
+    TemporaryDefaults defaults_{"toolkit-defaults"};
 };
 
 // A column of cells tagged 1, 2, ...

@@ -4,23 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/TemporaryFolder.h"
-#include "platform/foundation/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 #include "platform/gui/FrameAutosave.h"
 
 namespace {
 
 class WindowFrameNamesTest : public ::testing::Test {
 protected:
-    WindowFrameNamesTest() : environment_("CLARIVO_DEFAULTS", folder_.file("Defaults.plist").c_str()) {
-        UserDefaults::resetStandardUserDefaults();
-    }
-    ~WindowFrameNamesTest() override { UserDefaults::resetStandardUserDefaults(); }
-
     static std::string name(const QWidget& window) { return FrameAutosave::frameAutosaveName(&window); }
 
-    TemporaryFolder folder_;
-    ScopedEnvironment environment_;
+    TemporaryDefaults defaults_{"window-frame-names"};
 };
 
 }  // namespace
