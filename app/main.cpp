@@ -14,6 +14,7 @@
 #include "platform/foundation/Workspace.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InterfaceRegistry.h"
+#include "toolkit/gui/Gallery.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     const QStringList files = QApplication::arguments().mid(1);
     if (files.size() == 2 && files[0] == "--box") return showBox(files[1].toStdString());
     if (files.size() == 1 && files[0] == "--inspector") return showInspector(application);
+    if (files.size() == 1 && files[0] == "--gallery") return showGallery();
     if (files.isEmpty()) {
         std::fprintf(stderr, "usage: clarivo FILE...\n");
         return 2;

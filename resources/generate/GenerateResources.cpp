@@ -139,6 +139,41 @@ QImage action() {
     return image;
 }
 
+// The ring of the circular slider: a groove of radius 37.5 (the knob's path, three quarters of
+// the half size) with a tick every 30 degrees, 0 to the right, counter-clockwise.
+QImage circularSliderOutline() {
+    QImage image = transparent(100, 100);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(50, 50);
+    painter.setPen(QPen(QColor(85, 85, 85), 1));
+    painter.setBrush(QColor(200, 200, 200));
+    painter.drawEllipse(centre, 43, 43);
+    painter.setBrush(QColor(235, 235, 235));
+    painter.drawEllipse(centre, 32, 32);
+    painter.setPen(QPen(QColor(60, 60, 60), 1.2));
+    for (int degrees = 0; degrees < 360; degrees += 30) {
+        const double a = qDegreesToRadians(static_cast<double>(degrees));
+        const QPointF direction(std::cos(a), -std::sin(a));  // y down in the image
+        painter.drawLine(centre + direction * 44, centre + direction * 48);
+    }
+    return image;
+}
+
+// The knob that runs in that groove: a small dark disc with a light centre.
+QImage circularSliderKnob() {
+    QImage image = transparent(10, 10);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(20, 20, 20), 1));
+    painter.setBrush(QColor(70, 90, 160));
+    painter.drawEllipse(QRectF(0.5, 0.5, 9, 9));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 235, 250));
+    painter.drawEllipse(QRectF(3.5, 3.5, 3, 3));
+    return image;
+}
+
 // The application icon: a landscape split by the before/after divider, dull on the left
 // (the original), clear on the right.
 QImage icon() {
@@ -189,6 +224,8 @@ int main(int argc, char** argv) {
         {"Cross", cross(), true},              {"HueRing", hueRing(128), true},
         {"Knob", knob(), true},                {"Mark", mark(), true},
         {"action", action(), true},
+        {"CircularSliderOutline", circularSliderOutline(), true},
+        {"CircularSliderKnob", circularSliderKnob(), true},
     };
     int failures = 0;
     for (const Item& item : items) {
