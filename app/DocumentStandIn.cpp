@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "document/ImageFile.h"
 #include "document/Z7SView.h"
 #include "document/gui/Z7SWindow.h"
@@ -62,7 +64,10 @@ QWidget* DocumentStandIn::makeToolWindow() {
 bool DocumentStandIn::openFiles(const QStringList& files) {
     bool opened = false;
     for (const QString& file : files) {
-        if (Workspace::openFile(file.toStdString()))
+        // Documents name their files by full path.
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(file.toStdString(), error);
+        if (Workspace::openFile(error ? file.toStdString() : path.lexically_normal().string()))
             opened = true;
         else
             log("Cannot open %s", qPrintable(file));

@@ -23,6 +23,7 @@ BitmapScrollArea::BitmapScrollArea(BitmapWindow* window, QWidget* parent)
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     zoomChooser_->setFocusPolicy(Qt::NoFocus);
     zoomChooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    zoomChooser_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     addScrollBarWidget(zoomChooser_, Qt::AlignLeft);
 }
 
@@ -38,11 +39,10 @@ void BitmapScrollArea::setDocumentView(Z7SView* view) {
 }
 
 QSize BitmapScrollArea::chromeSize() const {
-    // Both scroll bars are always on; the horizontal one's row is as high as the chooser.
+    // Both scroll bars are always on, laid out at their size hints; the chooser shares the
+    // horizontal one's row.
     const int frame = 2 * frameWidth();
-    const int bar = verticalScrollBar()->sizeHint().width();
-    const int row = std::max(horizontalScrollBar()->sizeHint().height(), zoomChooser_->sizeHint().height());
-    return {frame + bar, frame + row};
+    return {frame + verticalScrollBar()->sizeHint().width(), frame + horizontalScrollBar()->sizeHint().height()};
 }
 
 Size BitmapScrollArea::documentSize() const { return view_ ? view_->frame().size : Size{}; }
