@@ -190,7 +190,8 @@ double ImageFile::dividerB() {
 double ImageFile::dividerD() {
     divider_.normalize();
     const Size v = visibleSize();
-    return divider_.cornerD(v.width, v.height);
+    const double scale = view() ? view()->backingScaleFactor() : 1;
+    return scale * divider_.cornerD(v.width, v.height);
 }
 
 bool ImageFile::isRotationMode(Point p) {
