@@ -24,8 +24,8 @@ ImageFile::InterfaceLoader& interfaceLoader() {
 // What a picture on a pasteboard may come as, in order of preference.
 const std::vector<std::string>& pictureTypes() {
     static const std::vector<std::string> types = {
-        Z7SView::TIFFType, "image/png", "image/jpeg", "image/gif", "image/bmp",
-        "image/x-portable-anymap", "image/x-portable-pixmap", "image/x-portable-graymap",
+        Z7SView::TIFFType, "image/png", "image/jpeg", "image/gif", "image/bmp", "image/x-bmp",
+        "image/x-ms-bmp", "image/x-portable-anymap", "image/x-portable-pixmap", "image/x-portable-graymap",
         "image/x-portable-bitmap"};
     return types;
 }
