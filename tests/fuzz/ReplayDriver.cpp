@@ -6,9 +6,9 @@
 // limited to N MiB, and a child that does not end normally fails the replay; the children's
 // peak memory and time are printed. Without AddressSanitizer the limit is the child's address
 // space (RLIMIT_AS). AddressSanitizer reserves terabytes of address space for its shadow, so
-// under it the child runs with its allocator's own limits instead: no single allocation above
-// N MiB (it fails as out of memory would) and the process killed once its resident memory
-// passes N MiB.
+// under it the child runs with its allocator's own limits instead: an attempt to allocate more
+// than N MiB at once ends it (stricter than an address-space limit, where malloc would answer
+// null), and so does resident memory passing N MiB.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -68,7 +68,7 @@ bool replayInChild(const char* self, const fs::path& input, unsigned long limitM
     if (child < 0) return false;
     if (child == 0) {
 #ifdef CLARIVO_UNDER_ASAN
-        std::string options = "allocator_may_return_null=1:max_allocation_size_mb=" +
+        std::string options = "allocator_may_return_null=0:max_allocation_size_mb=" +
                               std::to_string(limitMiB) +
                               ":hard_rss_limit_mb=" + std::to_string(limitMiB);
         if (const char* given = std::getenv("ASAN_OPTIONS")) options = std::string(given) + ":" + options;
