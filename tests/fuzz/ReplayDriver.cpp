@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzInput.h"
@@ -98,9 +98,13 @@ bool replayInChild(const char* self, const fs::path& input, unsigned long limitM
 int main(int argc, char** argv) {
     unsigned long limitMiB = 0;
     std::vector<fs::path> inputs;
+    const std::string_view limitOption = "--memory-limit-mb=";
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--memory-limit-mb=", 18) == 0) limitMiB = std::strtoul(argv[i] + 18, nullptr, 10);
-        else if (!collectInputs(argv[i], &inputs)) return 2;
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(limitOption))
+            limitMiB = std::strtoul(argv[i] + limitOption.size(), nullptr, 10);
+        else if (!collectInputs(argv[i], &inputs))
+            return 2;
     }
     if (inputs.empty()) {
         std::fprintf(stderr, "replay: no inputs\n");
