@@ -32,14 +32,16 @@ std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data) {
 std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
                                                   int samplesPerPixel, bool hasAlpha,
                                                   const std::string& colorSpaceName,
-                                                  const DecoderMessages& messages) {
+                                                  const DecoderMessages& messages,
+                                                  uint64_t workingBytes) {
     if (pixelsWide < 1 || pixelsHigh < 1) {
         messages.fail("empty picture");
         return nullptr;
     }
     // Checked in 64 bits before the narrowing below, so absurd sizes cannot wrap.
-    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX ||
-        pixelsWide * pixelsHigh * uint64_t(samplesPerPixel) > BitmapImageRep::maximumBufferBytes) {
+    const uint64_t limit = BitmapImageRep::maximumBufferBytes;
+    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX || workingBytes > limit ||
+        pixelsWide * pixelsHigh * uint64_t(samplesPerPixel) > limit - workingBytes) {
         messages.fail("picture of " + std::to_string(pixelsWide) + " x " +
                       std::to_string(pixelsHigh) + " pixels is too large");
         return nullptr;

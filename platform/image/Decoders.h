@@ -21,11 +21,13 @@ std::shared_ptr<BitmapImageRep> decodeBMP(const Data& data);
 std::shared_ptr<BitmapImageRep> decodePNM(const Data& data);
 
 // An 8-bit meshed bitmap of its own memory for a decoder to fill; nullptr and the failure
-// logged through messages when it would be too large.
+// logged through messages when it would be too large. The decoder's other buffers of the
+// same picture (workingBytes) count against the same limit.
 std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
                                                   int samplesPerPixel, bool hasAlpha,
                                                   const std::string& colorSpaceName,
-                                                  const DecoderMessages& messages);
+                                                  const DecoderMessages& messages,
+                                                  uint64_t workingBytes = 0);
 // Multiplies the colour samples by the alpha sample (the last), for pictures whose files keep
 // them apart: bitmaps hold premultiplied colour.
 void premultiplyAlpha(BitmapImageRep* rep);

@@ -1,4 +1,5 @@
 // TIFF through libtiff, keeping the file's own layout wherever a bitmap can hold it.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -210,11 +211,17 @@ std::shared_ptr<BitmapImageRep> readConverted(TIFF* tiff, const Layout& layout,
                                               DecoderMessages& messages) {
     char problem[1024] = "";
     TIFFRGBAImage image;
-    if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&image, tiff, 0, problem))
+    // Stopping on the first strip or tile that cannot be read, so that a file without its
+    // pixels is refused rather than shown blank.
+    if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&image, tiff, 1, problem))
         return messages.fail(problem);
     const bool alpha = image.alpha != 0;
+    // The whole picture as 32-bit pixels, and libtiff's buffer of one strip or tile, come on
+    // top of the bitmap.
+    const uint64_t rasterBytes = uint64_t(layout.width) * layout.height * sizeof(uint32_t);
+    const uint64_t piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
     auto rep = makeDecodedBitmap(layout.width, layout.height, alpha ? 4 : 3, alpha,
-                                 NSCalibratedRGBColorSpace, messages);
+                                 NSCalibratedRGBColorSpace, messages, rasterBytes + piece);
     std::unique_ptr<uint32_t[]> raster;
     if (rep) raster.reset(new (std::nothrow) uint32_t[size_t(layout.width) * layout.height]);
     bool read = false;
@@ -236,6 +243,29 @@ std::shared_ptr<BitmapImageRep> readConverted(TIFF* tiff, const Layout& layout,
         }
     }
     return rep;
+}
+
+// Uncompressed strips and tiles have the sizes the layout gives them: false when the file is
+// too short to hold them all, which is known before anything is allocated for the pixels.
+bool holdsUncompressedData(TIFF* tiff, const Layout& layout, uint64_t fileSize) {
+    uint16_t compression;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_NONE) return true;
+    const bool tiled = TIFFIsTiled(tiff);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint32_t rowsPerStrip = layout.height;
+    if (!tiled) TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, layout.height);
+    const uint32_t stripsPerPlane = (layout.height - 1) / rowsPerStrip + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t firstRow = (i % stripsPerPlane) * rowsPerStrip;
+        const uint64_t size = tiled ? TIFFTileSize64(tiff)
+                                    : TIFFVStripSize64(tiff, std::min(rowsPerStrip,
+                                                                      layout.height - firstRow));
+        const uint64_t offset = TIFFGetStrileOffset(tiff, i);
+        if (offset > fileSize || size > fileSize - offset) return false;
+    }
+    return true;
 }
 
 // The platform's code and factor for the file's compression.
@@ -291,6 +321,7 @@ std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, const Data& data,
         (tileWidth > (uint64_t(layout.width) + 15) / 16 * 16 ||
          tileHeight > (uint64_t(layout.height) + 15) / 16 * 16))
         return messages.fail("tiles larger than the picture");
+    if (!holdsUncompressedData(tiff, layout, data.size())) return messages.fail("the data ends early");
     auto rep = nativeLayout(tiff, &layout) ? readNative(tiff, layout, messages)
                                            : readConverted(tiff, layout, messages);
     if (!rep) return nullptr;
