@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ public:
     // Binomial blur in place: along the rows, then the columns, passes / 2 five-tap passes and
     // passes % 2 three-tap passes, each rounding down. Nothing happens for passes <= 0.
     void performGaussianBlur(int passes);
+    // How many samples, of all three channels, have each value.
+    std::array<uint64_t, 256> sampleCounts() const;
 
     // Draws the pixels into frame in the current Graphics; nothing without one.
     void draw() const;
