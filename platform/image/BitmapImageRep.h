@@ -8,6 +8,8 @@
 #include "platform/foundation/Data.h"
 #include "platform/image/ImageRep.h"
 
+class AtomicFile;
+
 // A raster picture: up to five planes of samples of 1, 2, 4 or 8 bits, meshed (all samples of a
 // pixel together in plane 0) or planar (one plane per sample). Rows run top to bottom; each
 // starts on a byte boundary, bytesPerRow apart. Colour samples of a bitmap with alpha are
@@ -45,6 +47,9 @@ public:
     // TIFF file bytes; empty Data ("no data") on failure or an unknown compression code.
     Data TIFFRepresentationUsingCompression(int compression, float factor) const;
     Data TIFFRepresentation() const;  // with its own compression and factor
+    // The same bytes written to the file as they are made; false when they cannot be made or
+    // written, which the file's error() tells apart. The file is not committed.
+    bool writeTIFFUsingCompression(AtomicFile& file, int compression, float factor) const;
 
     static std::vector<std::string> imageFileTypes();  // bitmap file extensions, lower case
 

@@ -4,10 +4,13 @@
 
 #include "platform/foundation/Data.h"
 
+class AtomicFile;
 class DecoderMessages;
 
-// libtiff over bytes in memory, its errors and warnings going to messages. Reading maps the
-// bytes, so libtiff makes no copies of strips; writing grows data. Close with TIFFClose; the
-// bytes, the Data and the messages must outlive the handle.
+// libtiff over bytes in memory or a file being written, its errors and warnings going to
+// messages. Reading maps the bytes, so libtiff makes no copies of strips; writing grows data
+// or writes the file as libtiff goes. Close with TIFFClose; the bytes, the Data or the file and
+// the messages must outlive the handle.
 TIFF* openTIFFForReading(const Data& data, DecoderMessages* messages);
 TIFF* openTIFFForWriting(Data* data, DecoderMessages* messages);
+TIFF* openTIFFForWriting(AtomicFile* file, DecoderMessages* messages);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/DecoderMessages.h"
@@ -83,29 +84,44 @@ bool writeStrips(TIFF* tiff, const BitmapImageRep& rep, uint32_t rowsPerStrip) {
     return true;
 }
 
+// Writes the bitmap through a handle just opened (or nullptr), and closes it. A failure is
+// logged unless it is the file's, which the caller reports.
+bool writeTIFF(TIFF* tiff, const BitmapImageRep& rep, int compression, float factor,
+               const DecoderMessages& messages, const AtomicFile* file) {
+    auto fail = [&](const char* reason) {
+        if (!file || !file->error()) messages.fail(reason);
+        return false;
+    };
+    if (!tiff) return fail("cannot start writing");
+    // About 64 KiB a strip, in whole multiples of 16 rows as JPEG's 2 x 2 sampling wants.
+    const size_t rowBytes = size_t(rep.bytesPerRow()) ? size_t(rep.bytesPerRow()) : 1;
+    const uint32_t rowsPerStrip = uint32_t(
+        std::min<size_t>(size_t(rep.pixelsHigh()) + 15, std::max<size_t>(16, 65536 / rowBytes)) / 16 * 16);
+    const bool written = writeTags(tiff, rep, compression, factor, rowsPerStrip) &&
+                         writeStrips(tiff, rep, rowsPerStrip) && TIFFWriteDirectory(tiff);
+    TIFFClose(tiff);
+    return written || fail("cannot write the bitmap as TIFF");
+}
+
+// The compressions written, and a layout TIFF can hold: it has no room for padding between
+// pixels.
+bool writableAsTIFF(const BitmapImageRep& rep, int compression) {
+    return (compression == 1 || compression == 5 || compression == 6) &&
+           rep.bitsPerPixel() == rep.bitsPerSample() * (rep.isPlanar() ? 1 : rep.samplesPerPixel());
+}
+
 }  // namespace
 
 Data BitmapImageRep::TIFFRepresentationUsingCompression(int compression, float factor) const {
-    if (compression != 1 && compression != 5 && compression != 6) return {};
-    // TIFF has no room for padding between pixels.
-    if (bitsPerPixel_ != bitsPerSample_ * (isPlanar_ ? 1 : samplesPerPixel_)) return {};
+    if (!writableAsTIFF(*this, compression)) return {};
     Data data;
     DecoderMessages messages("TIFF", "picture not written");
-    TIFF* tiff = openTIFFForWriting(&data, &messages);
-    if (!tiff) {
-        messages.fail("cannot start writing");
-        return {};
-    }
-    // About 64 KiB a strip, in whole multiples of 16 rows as JPEG's 2 x 2 sampling wants.
-    const size_t rowBytes = size_t(bytesPerRow_) ? size_t(bytesPerRow_) : 1;
-    const uint32_t rowsPerStrip = uint32_t(
-        std::min<size_t>(size_t(pixelsHigh_) + 15, std::max<size_t>(16, 65536 / rowBytes)) / 16 * 16);
-    const bool written = writeTags(tiff, *this, compression, factor, rowsPerStrip) &&
-                         writeStrips(tiff, *this, rowsPerStrip) && TIFFWriteDirectory(tiff);
-    TIFFClose(tiff);
-    if (!written) {
-        messages.fail("cannot write the bitmap as TIFF");
-        return {};
-    }
+    if (!writeTIFF(openTIFFForWriting(&data, &messages), *this, compression, factor, messages, nullptr)) return {};
     return data;
+}
+
+bool BitmapImageRep::writeTIFFUsingCompression(AtomicFile& file, int compression, float factor) const {
+    if (!writableAsTIFF(*this, compression)) return false;
+    DecoderMessages messages("TIFF", "picture not written");
+    return writeTIFF(openTIFFForWriting(&file, &messages), *this, compression, factor, messages, &file);
 }
