@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tests/engine/BlurReference.h"
-#include "tests/engine/ScopedThreadCount.h"
+#include "tests/support/ScopedThreadCount.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "AllocationCount.h"
 #include "tests/engine/BlurReference.h"
-#include "tests/engine/ScopedThreadCount.h"
+#include "tests/support/ScopedThreadCount.h"
 
 namespace {
 

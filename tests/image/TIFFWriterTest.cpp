@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
+#include "tests/support/ScopedThreadCount.h"
 
 namespace {
 
@@ -148,6 +149,8 @@ TEST(TIFFWriter, TiffinfoReadsOurFilesWithTheRightCompression) {
         EXPECT_NE(report.find(c.scheme), std::string::npos) << report;
         EXPECT_NE(report.find("Image Width: 33 Image Length: 17"), std::string::npos) << report;
         EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+        // LZW of 8-bit samples codes the differences along the rows.
+        EXPECT_EQ(report.find("Predictor: horizontal differencing") != std::string::npos, c.code == 5) << report;
     }
 }
 
@@ -246,6 +249,30 @@ TEST(TIFFWriter, WritingToAFileGivesTheBytesOfTheDataInMemory) {
             if (!written) continue;
             ASSERT_TRUE(file.commit());
             EXPECT_TRUE(fileContents(path) == inMemory);
+        }
+}
+
+TEST(TIFFWriter, StripsCodedOnSeveralThreadsGiveTheBytesOfOneThread) {
+    LogCapture capture;  // the failures of 1-bit JPEG
+    const std::shared_ptr<BitmapImageRep> bitmaps[] = {
+        stripedBitmap(8, 3, false, false, NSCalibratedRGBColorSpace, 700, 333),
+        stripedBitmap(1, 1, false, false, NSCalibratedBlackColorSpace, 700, 3000),
+        stripedBitmap(8, 4, true, true, NSCalibratedRGBColorSpace, 700, 205),
+        stripedBitmap(8, 1, false, false, NSCalibratedWhiteColorSpace, 3000, 77),
+    };
+    for (const auto& bitmap : bitmaps)
+        for (int compression : {5, 6}) {
+            SCOPED_TRACE(std::to_string(bitmap->bitsPerSample()) + " bits, " + std::to_string(bitmap->samplesPerPixel()) +
+                         " samples, compression " + std::to_string(compression));
+            Data serial;
+            {
+                ScopedThreadCount one(1);
+                serial = bitmap->TIFFRepresentationUsingCompression(compression, 10);
+            }
+            for (int threads : {2, 4, 16}) {
+                ScopedThreadCount count(threads);
+                EXPECT_TRUE(bitmap->TIFFRepresentationUsingCompression(compression, 10) == serial) << threads << " threads";
+            }
         }
 }
 
