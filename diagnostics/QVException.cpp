@@ -49,8 +49,10 @@ void QVException::raise() {
         reported_ = true;
         ::reportException(*this);
     }
-    throw *this;
+    throwSelf();
 }
+
+void QVException::throwSelf() const { throw *this; }
 
 void QVException::initialize() {
     ExceptionState& s = state();
