@@ -33,7 +33,7 @@ std::shared_ptr<CompactBitmap> openPictureStore(const std::string& path, int* co
         return nullptr;
     }
     bitmap->getCompression(compression, factor);
-    std::shared_ptr<CompactBitmap> store = CompactBitmap::initWithBitmap(bitmap.get());
+    std::shared_ptr<CompactBitmap> store = CompactBitmap::initTakingBitmap(std::move(bitmap));
     if (!store) *error = "cannot read " + path;
     return store;
 }

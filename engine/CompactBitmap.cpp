@@ -24,6 +24,14 @@ int64_t paddedBytesPerRow(int pixelsWide) { return (3 * int64_t(pixelsWide) + 7)
 // picture the readers accept. A 1-bit file of a few bytes can describe far more pixels.
 constexpr int64_t maximumStoreBytes = 3 * int64_t(BitmapImageRep::maximumBufferBytes);
 
+// 8-bit RGB, three samples a pixel in one plane: the store's own layout but for the padding.
+bool isMeshedRGB(const BitmapImageRep& bitmap) {
+    const std::string& space = bitmap.colorSpaceName();
+    return bitmap.bitsPerSample() == 8 && bitmap.samplesPerPixel() == 3 && bitmap.bitsPerPixel() == 24 &&
+           !bitmap.hasAlpha() && !bitmap.isPlanar() &&
+           (space == NSCalibratedRGBColorSpace || space == NSDeviceRGBColorSpace);
+}
+
 bool storeFits(int pixelsWide, int pixelsHigh) {
     const int64_t bytesPerRow = paddedBytesPerRow(pixelsWide);
     return bytesPerRow <= INT32_MAX && bytesPerRow * pixelsHigh <= maximumStoreBytes;
@@ -69,6 +77,11 @@ void blurColumns3(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t*
 
 }  // namespace
 
+void CompactBitmap::takeFieldsOf(const BitmapImageRep& bitmap) {
+    bitmap.getCompression(&compression_, &factor_);
+    frame_ = Rect(Point{0, 0}, bitmap.size());
+}
+
 CompactBitmap::CompactBitmap(int pixelsWide, int pixelsHigh)
     : data_(static_cast<size_t>(paddedBytesPerRow(pixelsWide)) * static_cast<size_t>(pixelsHigh)),
       frame_(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)),
@@ -87,12 +100,18 @@ std::shared_ptr<CompactBitmap> CompactBitmap::initWithBitmap(const BitmapImageRe
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    bitmap->getCompression(&store->compression_, &store->factor_);
-    store->frame_ = Rect(Point{0, 0}, bitmap->size());
+    store->takeFieldsOf(*bitmap);
 
     uint8_t* planes[5];
     bitmap->getBitmapDataPlanes(planes);
     const int bytesPerRow = bitmap->bytesPerRow(), bitsPerSample = bitmap->bitsPerSample();
+    const size_t rowSamples = 3 * static_cast<size_t>(pixelsWide);
+    if (isMeshedRGB(*bitmap)) {  // the samples as the row reader would give them
+        for (int y = 0; y < pixelsHigh; ++y)
+            std::copy_n(planes[0] + static_cast<size_t>(y) * bytesPerRow, rowSamples,
+                        store->data_.data() + static_cast<size_t>(y) * store->bytesPerRow_);
+        return store;
+    }
     const int samplesPerPixel = bitmap->samplesPerPixel();
     const bool hasAlpha = bitmap->hasAlpha(), isPlanar = bitmap->isPlanar();
     const std::string& colorSpace = bitmap->colorSpaceName();
@@ -114,9 +133,24 @@ std::shared_ptr<CompactBitmap> CompactBitmap::initWithBitmap(const BitmapImageRe
     return store;
 }
 
+std::shared_ptr<CompactBitmap> CompactBitmap::initTakingBitmap(std::shared_ptr<BitmapImageRep> bitmap) {
+    // The bitmap's memory is the store's buffer when its rows are whole multiples of 8 bytes
+    // of meshed RGB: nothing to pad, nothing to convert.
+    const bool takeable = bitmap && bitmap.use_count() == 1 && isMeshedRGB(*bitmap) &&
+                          bitmap->bytesPerRow() == paddedBytesPerRow(bitmap->pixelsWide()) &&
+                          storeFits(bitmap->pixelsWide(), bitmap->pixelsHigh());
+    if (!takeable) return initWithBitmap(bitmap.get());
+    std::shared_ptr<CompactBitmap> store(new CompactBitmap(0, 0));
+    store->takeFieldsOf(*bitmap);
+    store->bytesPerRow_ = bitmap->bytesPerRow();
+    store->pixelsWide_ = bitmap->pixelsWide();
+    store->pixelsHigh_ = bitmap->pixelsHigh();
+    if (!bitmap->releaseOwnedData(&store->data_)) return initWithBitmap(bitmap.get());
+    return store;
+}
+
 std::shared_ptr<CompactBitmap> CompactBitmap::initWithData(const Data& data) {
-    std::shared_ptr<BitmapImageRep> bitmap = BitmapImageRep::initWithData(data);
-    return initWithBitmap(bitmap.get());
+    return initTakingBitmap(BitmapImageRep::initWithData(data));
 }
 
 std::shared_ptr<CompactBitmap> CompactBitmap::initWithContentsOfFile(const std::string& path) {

@@ -20,6 +20,9 @@ public:
     // to address or to allocate (3 GiB at most); every other layout goes through the RGBA row
     // reader.
     static std::shared_ptr<CompactBitmap> initWithBitmap(const BitmapImageRep* bitmap);
+    // The same store from a bitmap the caller gives up: where the bitmap alone owns memory laid
+    // out as the store's, the store takes it over (and the bitmap is left without pixels).
+    static std::shared_ptr<CompactBitmap> initTakingBitmap(std::shared_ptr<BitmapImageRep> bitmap);
     // nullptr when the bytes or the file cannot be read or decoded.
     static std::shared_ptr<CompactBitmap> initWithData(const Data& data);
     static std::shared_ptr<CompactBitmap> initWithContentsOfFile(const std::string& path);
@@ -67,6 +70,8 @@ public:
 
 private:
     CompactBitmap(int pixelsWide, int pixelsHigh);
+    // Compression, factor and frame, as a store made from the bitmap has them.
+    void takeFieldsOf(const BitmapImageRep& bitmap);
 
     Data data_;
     int compression_ = 5;

@@ -1,6 +1,7 @@
 #include "platform/image/BitmapImageRep.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/Decoders.h"
@@ -43,9 +44,12 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithBitmapDataPlanes(
         const uint64_t planeBytes = uint64_t(bytesPerRow) * uint64_t(pixelsHigh);
         const uint64_t total = planeBytes * uint64_t(planeCount);
         if (total > maximumBufferBytes) return nullptr;
-        rep->ownedData_.reset(new (std::nothrow) uint8_t[total]());
-        if (!rep->ownedData_) return nullptr;
-        for (int i = 0; i < planeCount; ++i) rep->planes_[i] = rep->ownedData_.get() + i * planeBytes;
+        try {
+            rep->ownedData_.resize(total);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        for (int i = 0; i < planeCount; ++i) rep->planes_[i] = rep->ownedData_.data() + i * planeBytes;
     } else {
         for (int i = 0; i < planeCount; ++i) {
             if (planes[i] == nullptr) return nullptr;
@@ -67,6 +71,15 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithBitmapDataPlanes(
 
 std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithData(const Data& data) {
     return decodeBitmap(data);
+}
+
+bool BitmapImageRep::releaseOwnedData(Data* pixels) {
+    if (ownedData_.empty()) return false;
+    *pixels = std::move(ownedData_);
+    ownedData_ = Data();
+    for (uint8_t*& plane : planes_) plane = nullptr;
+    pixelsWide_ = pixelsHigh_ = 0;
+    return true;
 }
 
 void BitmapImageRep::getBitmapDataPlanes(uint8_t* planes[5]) const {

@@ -37,6 +37,9 @@ public:
     int numberOfPlanes() const { return isPlanar_ ? samplesPerPixel_ : 1; }
 
     void getBitmapDataPlanes(uint8_t* planes[5]) const;  // unused planes set to nullptr
+    // Hands the bitmap's own memory (all planes, one after the other) over to pixels and leaves
+    // the bitmap without pixels (0 x 0, no planes); false for a bitmap over caller memory.
+    bool releaseOwnedData(Data* pixels);
     uint8_t* bitmapData() const { return planes_[0]; }   // plane 0
 
     // The TIFF compression the picture came with or will be written with: 1 none, 5 LZW,
@@ -60,7 +63,7 @@ private:
     BitmapImageRep() = default;
 
     uint8_t* planes_[5] = {};
-    std::unique_ptr<uint8_t[]> ownedData_;
+    Data ownedData_;
     int bitsPerSample_ = 0;
     int samplesPerPixel_ = 0;
     bool hasAlpha_ = false;
