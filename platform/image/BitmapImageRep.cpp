@@ -1,6 +1,8 @@
 #include "platform/image/BitmapImageRep.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "platform/image/ColorSpaceNames.h"
@@ -66,6 +68,18 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithBitmapDataPlanes(
     rep->colorSpaceName_ = colorSpaceName;
     rep->bytesPerRow_ = bytesPerRow;
     rep->bitsPerPixel_ = bitsPerPixel;
+    return rep;
+}
+
+std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithLayout(int pixelsWide, int pixelsHigh, int bitsPerSample,
+                                                               int samplesPerPixel, bool hasAlpha, bool isPlanar,
+                                                               const std::string& colorSpaceName) {
+    // The checks of a bitmap over caller memory, then no memory at all.
+    uint8_t none = 0;
+    uint8_t* const planes[5] = {&none, &none, &none, &none, &none};
+    auto rep = initWithBitmapDataPlanes(planes, pixelsWide, pixelsHigh, bitsPerSample, samplesPerPixel,
+                                        hasAlpha, isPlanar, colorSpaceName, 0, 0);
+    if (rep) std::fill(std::begin(rep->planes_), std::end(rep->planes_), nullptr);
     return rep;
 }
 

@@ -24,6 +24,11 @@ public:
         uint8_t* const* planes, int pixelsWide, int pixelsHigh, int bitsPerSample,
         int samplesPerPixel, bool hasAlpha, bool isPlanar, const std::string& colorSpaceName,
         int bytesPerRow, int bitsPerPixel);
+    // A bitmap that describes a picture without holding its pixels: no planes, nothing to read.
+    // nullptr when the layout is impossible.
+    static std::shared_ptr<BitmapImageRep> initWithLayout(int pixelsWide, int pixelsHigh, int bitsPerSample,
+                                                          int samplesPerPixel, bool hasAlpha, bool isPlanar,
+                                                          const std::string& colorSpaceName);
     // Decodes TIFF, PNG, JPEG, GIF, BMP or PNM bytes; nullptr (and one log line) when it cannot.
     static std::shared_ptr<BitmapImageRep> initWithData(const Data& data);
 

@@ -238,8 +238,40 @@ std::shared_ptr<BitmapImageRep> readConverted(TIFF* tiff, const Layout& layout,
     return rep;
 }
 
+// The bitmap the decode would give, without its pixels, with the same refusals of sizes.
+std::shared_ptr<BitmapImageRep> layoutOnly(TIFF* tiff, const Layout& layout, bool native,
+                                           DecoderMessages& messages) {
+    int bits = 8, samples = 3;
+    bool alpha = false, planar = false;
+    const std::string* space = &NSCalibratedRGBColorSpace;
+    uint64_t bytes;
+    if (native) {
+        bits = layout.outputBits(), samples = layout.outputSamples(), alpha = layout.hasAlpha;
+        planar = layout.planar(), space = layout.colorSpace;
+        bytes = (uint64_t(layout.width) * bits * (planar ? 1 : samples) + 7) / 8 * layout.height * layout.planeCount();
+    } else {
+        char problem[1024] = "";
+        TIFFRGBAImage image;
+        if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&image, tiff, 0, problem))
+            return messages.fail(problem);
+        alpha = image.alpha != 0;
+        TIFFRGBAImageEnd(&image);
+        samples = alpha ? 4 : 3;
+        bytes = uint64_t(layout.width) * layout.height * samples;
+    }
+    if (bytes > BitmapImageRep::maximumBufferBytes)
+        return messages.fail("picture of " + std::to_string(layout.width) + " x " +
+                             std::to_string(layout.height) + " pixels is too large");
+    auto rep = BitmapImageRep::initWithLayout(int(layout.width), int(layout.height), bits, samples,
+                                              alpha, planar, *space);
+    return rep ? rep : messages.fail("unsupported layout");
+}
+
+// The size of the file the handle reads.
+uint64_t fileSize(TIFF* tiff) { return uint64_t(TIFFGetSizeProc(tiff)(TIFFClientdata(tiff))); }
+
 // The platform's code and factor for the file's compression.
-void readCompression(TIFF* tiff, const Data& data, BitmapImageRep* rep) {
+void readCompression(TIFF* tiff, BitmapImageRep* rep) {
     uint16_t compression;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     if (compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG) {
@@ -251,13 +283,18 @@ void readCompression(TIFF* tiff, const Data& data, BitmapImageRep* rep) {
     void* tables = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tableLength, &tables) && tables)
         factor = estimateJPEGFactor(static_cast<const uint8_t*>(tables), tableLength);
-    uint64_t *offsets = nullptr, *counts = nullptr;
+    // Else the tables of the first strip or tile, read as it is stored.
     const bool tiled = TIFFIsTiled(tiff);
-    if (factor == 0 &&
-        TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets) &&
-        TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) &&
-        offsets && counts && offsets[0] < data.size() && counts[0] <= data.size() - offsets[0])
-        factor = estimateJPEGFactor(data.data() + offsets[0], size_t(counts[0]));
+    const uint64_t offset = TIFFGetStrileOffset(tiff, 0), count = TIFFGetStrileByteCount(tiff, 0);
+    const uint64_t size = fileSize(tiff);
+    std::unique_ptr<uint8_t[]> first;
+    if (factor == 0 && count > 0 && offset < size && count <= size - offset)
+        first.reset(new (std::nothrow) uint8_t[size_t(count)]);
+    if (first) {
+        const tmsize_t n = tiled ? TIFFReadRawTile(tiff, 0, first.get(), tmsize_t(count))
+                                 : TIFFReadRawStrip(tiff, 0, first.get(), tmsize_t(count));
+        if (n > 0) factor = estimateJPEGFactor(first.get(), size_t(n));
+    }
     rep->setCompression(6, factor);
 }
 
@@ -273,8 +310,8 @@ void readResolution(TIFF* tiff, BitmapImageRep* rep) {
                       float(rep->pixelsHigh() * 72.0 / (y * perInch))});
 }
 
-std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, const Data& data,
-                                              DecoderMessages& messages) {
+// The picture of the first directory; with pixels false its layout alone, from the tags.
+std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, bool pixels, DecoderMessages& messages) {
     Layout layout;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
         !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height) || layout.width == 0 ||
@@ -291,10 +328,12 @@ std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, const Data& data,
         (tileWidth > (uint64_t(layout.width) + 15) / 16 * 16 ||
          tileHeight > (uint64_t(layout.height) + 15) / 16 * 16))
         return messages.fail("tiles larger than the picture");
-    auto rep = nativeLayout(tiff, &layout) ? readNative(tiff, layout, messages)
-                                           : readConverted(tiff, layout, messages);
+    const bool native = nativeLayout(tiff, &layout);
+    auto rep = !pixels ? layoutOnly(tiff, layout, native, messages)
+               : native ? readNative(tiff, layout, messages)
+                        : readConverted(tiff, layout, messages);
     if (!rep) return nullptr;
-    readCompression(tiff, data, rep.get());
+    readCompression(tiff, rep.get());
     readResolution(tiff, rep.get());
     return rep;
 }
@@ -305,7 +344,17 @@ std::shared_ptr<BitmapImageRep> decodeTIFF(const Data& data) {
     DecoderMessages messages("TIFF");
     TIFF* tiff = openTIFFForReading(data, &messages);
     if (!tiff) return messages.fail("not a readable TIFF file");
-    auto rep = readDirectory(tiff, data, messages);
+    auto rep = readDirectory(tiff, true, messages);
+    TIFFClose(tiff);
+    if (rep) messages.logWarnings();
+    return rep;
+}
+
+std::shared_ptr<BitmapImageRep> decodeTIFFFile(int fd, uint64_t size, bool pixels) {
+    DecoderMessages messages("TIFF");
+    TIFF* tiff = openTIFFForReading(fd, size, &messages);
+    if (!tiff) return messages.fail("not a readable TIFF file");
+    auto rep = readDirectory(tiff, pixels, messages);
     TIFFClose(tiff);
     if (rep) messages.logWarnings();
     return rep;

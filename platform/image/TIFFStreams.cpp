@@ -1,7 +1,9 @@
 #include "platform/image/TIFFStreams.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/image/BitmapImageRep.h"
@@ -9,9 +11,10 @@
 
 namespace {
 
-// Bytes in memory to read, a growing buffer to write, or a file to write.
+// Bytes in memory to read, a file to read, a growing buffer to write, or a file to write.
 struct Stream {
     const Data* input = nullptr;
+    int inputFile = -1;
     Data* output = nullptr;
     AtomicFile* file = nullptr;
     uint64_t position = 0;
@@ -19,7 +22,7 @@ struct Stream {
 };
 
 const Data& bytes(const Stream* s) { return s->input ? *s->input : *s->output; }
-uint64_t sizeOf(const Stream* s) { return s->file ? s->fileSize : bytes(s).size(); }
+uint64_t sizeOf(const Stream* s) { return s->file || s->inputFile >= 0 ? s->fileSize : bytes(s).size(); }
 
 tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
     auto* s = static_cast<Stream*>(handle);
@@ -27,6 +30,19 @@ tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
         const long n = size > 0 ? s->file->readAt(buffer, size_t(size), s->position) : 0;
         if (n > 0) s->position += uint64_t(n);
         return tmsize_t(n);
+    }
+    if (s->inputFile >= 0) {
+        tmsize_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(s->inputFile, static_cast<char*>(buffer) + done, size_t(size - done),
+                                      off_t(s->position));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            done += n;
+            s->position += uint64_t(n);
+        }
+        return done;
     }
     const Data& data = bytes(s);
     if (size <= 0 || s->position >= data.size()) return 0;
@@ -102,6 +118,13 @@ TIFF* open(Stream* stream, const char* mode, DecoderMessages* messages) {
 TIFF* openTIFFForReading(const Data& data, DecoderMessages* messages) {
     auto* stream = new Stream;
     stream->input = &data;
+    return open(stream, "r", messages);
+}
+
+TIFF* openTIFFForReading(int fd, uint64_t size, DecoderMessages* messages) {
+    auto* stream = new Stream;
+    stream->inputFile = fd;
+    stream->fileSize = size;
     return open(stream, "r", messages);
 }
 
