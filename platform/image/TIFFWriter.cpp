@@ -99,35 +99,38 @@ private:
     uint8_t* planes_[5];
 };
 
-// The bytes libtiff codes for one strip, through a handle of its own with the same tags:
-// libtiff starts its coders afresh at every strip, so they are the bytes of the strip in the
-// whole file.
-bool codeStrip(const BitmapImageRep& rep, int compression, float factor, uint32_t rowsPerStrip,
-               uint32_t index, uint8_t* samples, tmsize_t size, Data* coded) {
+// One strip as libtiff codes it: `length` bytes at `offset` of `file`.
+struct CodedStrip {
     Data file;
+    uint64_t offset = 0, length = 0;
+};
+
+// Codes one strip through a handle of its own with the same tags: libtiff starts its coders
+// afresh at every strip, so these are the bytes of the strip in the whole file.
+bool codeStrip(const BitmapImageRep& rep, int compression, float factor, uint32_t rowsPerStrip,
+               uint32_t index, uint8_t* samples, tmsize_t size, CodedStrip* coded) {
+    coded->file.clear();
+    coded->file.reserve(size_t(size) + 4096);  // the strip, a header and a directory, mostly
     DecoderMessages messages("TIFF", "picture not written");
-    TIFF* tiff = openTIFFForWriting(&file, &messages);
+    TIFF* tiff = openTIFFForWriting(&coded->file, &messages);
     if (!tiff) return false;
     bool ok = writeTags(tiff, rep, compression, factor, rowsPerStrip) &&
               TIFFWriteEncodedStrip(tiff, index, samples, size) >= 0;
-    if (ok) {
-        const uint64_t offset = TIFFGetStrileOffset(tiff, index), length = TIFFGetStrileByteCount(tiff, index);
-        ok = offset <= file.size() && length <= file.size() - offset;
-        if (ok) coded->assign(file.begin() + long(offset), file.begin() + long(offset + length));
-    }
+    coded->offset = TIFFGetStrileOffset(tiff, index);
+    coded->length = TIFFGetStrileByteCount(tiff, index);
     TIFFClose(tiff);
-    return ok;
+    return ok && coded->offset <= coded->file.size() && coded->length <= coded->file.size() - coded->offset;
 }
 
-// Codes the strips on every thread, a window of them at a time, and writes them in order. The
-// first goes through the handle itself, which so sets up what its coder writes once (the JPEG
-// tables).
+// Codes the strips on every thread, one round of a strip per thread at a time, and writes
+// them in order. The first goes through the handle itself, which so sets up what its coder
+// writes once (the JPEG tables).
 bool writeStripsAtOnce(TIFF* tiff, const BitmapImageRep& rep, int compression, float factor,
                        uint32_t rowsPerStrip, const Strips& strips, uint8_t* buffer) {
     if (TIFFWriteEncodedStrip(tiff, 0, buffer, strips.fill(0, buffer)) < 0) return false;
     ThreadPool pool;
-    const uint32_t window = 2 * uint32_t(pool.threads());
-    std::vector<Data> coded(window);
+    const uint32_t window = uint32_t(pool.threads());
+    std::vector<CodedStrip> coded(window);
     std::vector<char> ok(window);
     for (uint32_t done = 1; done < strips.count();) {
         const uint32_t count = std::min(window, strips.count() - done);
@@ -142,7 +145,8 @@ bool writeStripsAtOnce(TIFF* tiff, const BitmapImageRep& rep, int compression, f
             }
         });
         for (uint32_t i = 0; i < count; ++i)
-            if (!ok[i] || TIFFWriteRawStrip(tiff, done + i, coded[i].data(), tmsize_t(coded[i].size())) < 0)
+            if (!ok[i] || TIFFWriteRawStrip(tiff, done + i, coded[i].file.data() + coded[i].offset,
+                                            tmsize_t(coded[i].length)) < 0)
                 return false;
         done += count;
     }
