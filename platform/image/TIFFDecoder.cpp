@@ -1,8 +1,12 @@
 // TIFF through libtiff, keeping the file's own layout wherever a bitmap can hold it.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
+#include "platform/foundation/ThreadPool.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/DecoderMessages.h"
@@ -159,6 +163,52 @@ bool readStrips(TIFF* tiff, const Layout& layout, const RowConverter& converter,
     return true;
 }
 
+// The strips of a compressed file decoded on every thread, each thread reading its run of
+// strips through a handle of its own (libtiff decodes every strip on its own). False, with the
+// library's message of the first strip that fails, as reading row by row would.
+bool readStripsAtOnce(TIFF* tiff, const Layout& layout, const RowConverter& converter,
+                      BitmapImageRep* rep, uint8_t* const planes[5], DecoderMessages& messages) {
+    uint32_t rowsPerStrip = layout.height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, layout.height);
+    const uint32_t stripsPerPlane = (layout.height - 1) / rowsPerStrip + 1;
+    const int strips = int(stripsPerPlane * uint32_t(layout.planeCount()));
+    const tmsize_t scanline = TIFFScanlineSize(tiff), stripSize = TIFFStripSize(tiff);
+    if (scanline <= 0 || stripSize <= 0) return false;
+    // A handle of one's own converts JPEG's YCbCr to RGB as the first one was told to.
+    uint16_t photometric = 0;
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    ThreadPool pool;
+    std::vector<DecoderMessages> runMessages(size_t(pool.rangesFor(strips)), DecoderMessages("TIFF"));
+    std::vector<int> failedAt(runMessages.size(), strips);  // the strip each run failed at
+    pool.forEachRange(strips, [&](int run, int first, int end) {
+        DecoderMessages& said = runMessages[size_t(run)];
+        TIFF* own = openTIFFAgainForReading(tiff, &said);
+        if (own && photometric == PHOTOMETRIC_YCBCR) TIFFSetField(own, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        std::unique_ptr<uint8_t[]> strip(own ? new (std::nothrow) uint8_t[size_t(stripSize)] : nullptr);
+        for (int s = first; s < end && strip; ++s) {
+            const uint32_t row = uint32_t(s) % stripsPerPlane * rowsPerStrip;
+            const uint32_t rows = std::min(rowsPerStrip, layout.height - row);
+            if (TIFFReadEncodedStrip(own, uint32_t(s), strip.get(), tmsize_t(rows) * scanline) < tmsize_t(rows) * scanline) {
+                failedAt[size_t(run)] = s;
+                break;
+            }
+            uint8_t* plane = planes[uint32_t(s) / stripsPerPlane];
+            for (uint32_t r = 0; r < rows; ++r)
+                converter.convert(strip.get() + size_t(r) * size_t(scanline),
+                                  plane + size_t(row + r) * rep->bytesPerRow(), layout.width);
+        }
+        if (!strip) failedAt[size_t(run)] = first;
+        if (own) TIFFClose(own);
+    });
+    for (size_t run = 0; run < runMessages.size(); ++run)
+        if (failedAt[run] < strips) {
+            for (const std::string& message : runMessages[run].messages()) messages.add(message);
+            return false;
+        }
+    return true;
+}
+
 bool readTiles(TIFF* tiff, const Layout& layout, const RowConverter& converter,
                BitmapImageRep* rep, uint8_t* const planes[5]) {
     uint32_t tileWidth = 0, tileHeight = 0;
@@ -198,7 +248,12 @@ std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
     uint8_t* planes[5];
     rep->getBitmapDataPlanes(planes);
     const RowConverter converter(tiff, layout);
+    uint16_t compression;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    // Decoding compressed strips takes most of the time: that goes on every thread.
+    const bool atOnce = compression != COMPRESSION_NONE && TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
     const bool read = TIFFIsTiled(tiff) ? readTiles(tiff, layout, converter, rep.get(), planes)
+                      : atOnce          ? readStripsAtOnce(tiff, layout, converter, rep.get(), planes, messages)
                                         : readStrips(tiff, layout, converter, rep.get(), planes);
     if (!read) return messages.fail("corrupt data");
     if (layout.unassociatedAlpha) premultiplyAlpha(rep.get());

@@ -128,6 +128,15 @@ TIFF* openTIFFForReading(int fd, uint64_t size, DecoderMessages* messages) {
     return open(stream, "r", messages);
 }
 
+TIFF* openTIFFAgainForReading(TIFF* tiff, DecoderMessages* messages) {
+    const auto* source = static_cast<const Stream*>(TIFFClientdata(tiff));
+    auto* stream = new Stream;
+    stream->input = source->input;
+    stream->inputFile = source->inputFile;
+    stream->fileSize = source->fileSize;
+    return open(stream, "r", messages);
+}
+
 TIFF* openTIFFForWriting(Data* data, DecoderMessages* messages) {
     auto* stream = new Stream;
     stream->output = data;

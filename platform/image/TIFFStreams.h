@@ -14,5 +14,7 @@ class DecoderMessages;
 TIFF* openTIFFForReading(const Data& data, DecoderMessages* messages);
 // Reads an open file of that size in place, strip by strip; the file stays open after TIFFClose.
 TIFF* openTIFFForReading(int fd, uint64_t size, DecoderMessages* messages);
+// A second handle over what a reading handle reads, to read it on another thread.
+TIFF* openTIFFAgainForReading(TIFF* tiff, DecoderMessages* messages);
 TIFF* openTIFFForWriting(Data* data, DecoderMessages* messages);
 TIFF* openTIFFForWriting(AtomicFile* file, DecoderMessages* messages);

@@ -10,6 +10,7 @@
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/Decoders.h"
+#include "tests/support/ScopedThreadCount.h"
 
 namespace {
 
@@ -212,7 +213,11 @@ void expectSameDescription(const BitmapImageRep& a, const BitmapImageRep& b) {
 void expectTheFileReadsAsItsBytes(const std::string& path) {
     Data bytes;
     ASSERT_TRUE(readFileContents(path, &bytes));
-    const auto inMemory = BitmapImageRep::initWithData(bytes);
+    std::shared_ptr<BitmapImageRep> inMemory;
+    {
+        ScopedThreadCount serial(1);
+        inMemory = BitmapImageRep::initWithData(bytes);
+    }
     ASSERT_TRUE(inMemory);
     const auto fromFile = decodeTIFFAtPath(path, true);
     ASSERT_TRUE(fromFile);
@@ -234,7 +239,11 @@ void expectTheFileReadsAsItsBytes(const std::string& path) {
 TEST_P(TIFFLayouts, ReadFromTheFileOrByItsTagsAsFromItsBytes) {
     ScratchFolder folder;
     ASSERT_FALSE(writeTIFF(GetParam(), folder).empty());
-    expectTheFileReadsAsItsBytes(folder.file(std::string(GetParam().name) + ".tiff"));
+    // Compressed strips are decoded on several threads at once, or on one.
+    for (int threads : {1, 4}) {
+        ScopedThreadCount count(threads);
+        expectTheFileReadsAsItsBytes(folder.file(std::string(GetParam().name) + ".tiff"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TIFFLayouts, testing::ValuesIn(layouts),
@@ -300,7 +309,22 @@ TEST(TIFFDecoder, JPEGFactorsAndBrokenFilesReadFromTheFileAsFromTheBytes) {
         EXPECT_NEAR(factor, 40, 1);
     }
     // A file cut short fails alike, with the same reason in the log (libtiff words its own
-    // message a little differently when it reads the file itself).
+    // message a little differently when it reads the file itself); and so does one whose
+    // strips, decoded on several threads or on one, end early.
+    for (int threads : {1, 4}) {
+        ScopedThreadCount count(threads);
+        Data lzw = BitmapImageRep::initWithBitmapDataPlanes(nullptr, 2000, 64, 8, 3, false, false,
+                                                            NSCalibratedRGBColorSpace, 0, 0)
+                       ->TIFFRepresentationUsingCompression(5, 0);
+        // Four strips of 16 rows before the directory: keep the directory, spoil the strips.
+        uint32_t directory;
+        memcpy(&directory, lzw.data() + 4, 4);
+        std::fill(lzw.begin() + 8 + long(directory - 8) / 2, lzw.begin() + long(directory), uint8_t(0));
+        const size_t lines = capture.lines().size();
+        EXPECT_FALSE(BitmapImageRep::initWithData(lzw)) << threads << " threads";
+        ASSERT_EQ(capture.lines().size(), lines + 1);
+        EXPECT_EQ(capture.lines().back().rfind("TIFF picture not read: corrupt data", 0), 0u) << capture.lines().back();
+    }
     Data whole;
     ASSERT_TRUE(readFileContents(folder.file("jpeg0.tiff"), &whole));
     const Data half(whole.begin(), whole.begin() + long(whole.size() / 2));
