@@ -152,7 +152,8 @@ bool readStrips(TIFF* tiff, const Layout& layout, const RowConverter& converter,
                 BitmapImageRep* rep, uint8_t* const planes[5]) {
     const tmsize_t size = TIFFScanlineSize(tiff);
     if (size <= 0) return false;
-    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[size_t(size)]);
+    // Zeroed: some decoders (CCITT) leave the bits past a row's last pixel as they find them.
+    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[size_t(size)]());
     if (!row) return false;
     for (int plane = 0; plane < layout.planeCount(); ++plane)
         for (uint32_t y = 0; y < layout.height; ++y) {
@@ -185,7 +186,7 @@ bool readStripsAtOnce(TIFF* tiff, const Layout& layout, const RowConverter& conv
         DecoderMessages& said = runMessages[size_t(run)];
         TIFF* own = openTIFFAgainForReading(tiff, &said);
         if (own && photometric == PHOTOMETRIC_YCBCR) TIFFSetField(own, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-        std::unique_ptr<uint8_t[]> strip(own ? new (std::nothrow) uint8_t[size_t(stripSize)] : nullptr);
+        std::unique_ptr<uint8_t[]> strip(own ? new (std::nothrow) uint8_t[size_t(stripSize)]() : nullptr);
         for (int s = first; s < end && strip; ++s) {
             const uint32_t row = uint32_t(s) % stripsPerPlane * rowsPerStrip;
             const uint32_t rows = std::min(rowsPerStrip, layout.height - row);
@@ -216,7 +217,7 @@ bool readTiles(TIFF* tiff, const Layout& layout, const RowConverter& converter,
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
     const tmsize_t size = TIFFTileSize(tiff), rowSize = TIFFTileRowSize(tiff);
     if (tileWidth == 0 || tileHeight == 0 || size <= 0 || rowSize <= 0) return false;
-    std::unique_ptr<uint8_t[]> tile(new (std::nothrow) uint8_t[size_t(size)]);
+    std::unique_ptr<uint8_t[]> tile(new (std::nothrow) uint8_t[size_t(size)]());
     if (!tile) return false;
     for (int plane = 0; plane < layout.planeCount(); ++plane)
         for (uint32_t y = 0; y < layout.height; y += tileHeight)
