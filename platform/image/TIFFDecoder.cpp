@@ -164,7 +164,7 @@ bool readStrips(TIFF* tiff, const Layout& layout, const RowConverter& converter,
     return true;
 }
 
-// The strips of a compressed file decoded on every thread, each thread reading its run of
+// The strips of a file read and decoded on every thread, each thread reading its run of
 // strips through a handle of its own (libtiff decodes every strip on its own). False, with the
 // library's message of the first strip that fails, as reading row by row would.
 bool readStripsAtOnce(TIFF* tiff, const Layout& layout, const RowConverter& converter,
@@ -249,10 +249,8 @@ std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
     uint8_t* planes[5];
     rep->getBitmapDataPlanes(planes);
     const RowConverter converter(tiff, layout);
-    uint16_t compression;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    // Decoding compressed strips takes most of the time: that goes on every thread.
-    const bool atOnce = compression != COMPRESSION_NONE && TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
+    // Strips are read (and decoded) on every thread.
+    const bool atOnce = TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
     const bool read = TIFFIsTiled(tiff) ? readTiles(tiff, layout, converter, rep.get(), planes)
                       : atOnce          ? readStripsAtOnce(tiff, layout, converter, rep.get(), planes, messages)
                                         : readStrips(tiff, layout, converter, rep.get(), planes);

@@ -80,6 +80,14 @@ public:
     }
 
     uint32_t count() const { return stripsPerPlane_ * uint32_t(rep_.numberOfPlanes()); }
+    // The strip's samples where the bitmap's rows follow each other without padding, else
+    // nullptr; *size their bytes.
+    const uint8_t* inPlace(uint32_t index, tmsize_t* size) const {
+        if (size_t(rep_.bytesPerRow()) != rowBytes_) return nullptr;
+        const uint32_t first = index % stripsPerPlane_ * rowsPerStrip_;
+        *size = tmsize_t(std::min(rowsPerStrip_, uint32_t(rep_.pixelsHigh()) - first) * rowBytes_);
+        return planes_[index / stripsPerPlane_] + size_t(first) * rowBytes_;
+    }
     size_t largest() const { return rowBytes_ * rowsPerStrip_; }
     // Copies the rows of a strip into buffer, without the rows' padding; the bytes copied.
     tmsize_t fill(uint32_t index, uint8_t* buffer) const {
@@ -159,8 +167,15 @@ bool writeStrips(TIFF* tiff, const BitmapImageRep& rep, int compression, float f
     if (!buffer) return false;
     if (compression != 1 && strips.count() > 1 && ThreadPool::threadCount() > 1)
         return writeStripsAtOnce(tiff, rep, compression, factor, rowsPerStrip, strips, buffer.get());
-    for (uint32_t index = 0; index < strips.count(); ++index)
-        if (TIFFWriteEncodedStrip(tiff, index, buffer.get(), strips.fill(index, buffer.get())) < 0) return false;
+    for (uint32_t index = 0; index < strips.count(); ++index) {
+        // Uncompressed strips are their samples: written from the bitmap's memory, which libtiff
+        // only reads.
+        tmsize_t size;
+        const uint8_t* samples = compression == 1 ? strips.inPlace(index, &size) : nullptr;
+        if (samples ? TIFFWriteRawStrip(tiff, index, const_cast<uint8_t*>(samples), size) < 0
+                    : TIFFWriteEncodedStrip(tiff, index, buffer.get(), strips.fill(index, buffer.get())) < 0)
+            return false;
+    }
     return true;
 }
 

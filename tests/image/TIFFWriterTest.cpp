@@ -276,6 +276,23 @@ TEST(TIFFWriter, StripsCodedOnSeveralThreadsGiveTheBytesOfOneThread) {
         }
 }
 
+TEST(TIFFWriter, UncompressedStripsWrittenFromTheBitmapEqualStripsCopiedOut) {
+    // Rows without padding are written from the bitmap's memory; padded rows are copied out
+    // first. The files are the same.
+    for (auto [bits, samples] : {std::pair{8, 3}, {1, 1}, {8, 1}}) {
+        const int w = 700, h = 53;
+        auto tight = stripedBitmap(bits, samples, false, false,
+                                   samples == 3 ? NSCalibratedRGBColorSpace : NSCalibratedWhiteColorSpace, w, h);
+        auto padded = BitmapImageRep::initWithBitmapDataPlanes(nullptr, w, h, bits, samples, false, false,
+                                                               tight->colorSpaceName(), tight->bytesPerRow() + 5, 0);
+        for (int y = 0; y < h; ++y)
+            memcpy(padded->bitmapData() + y * padded->bytesPerRow(), tight->bitmapData() + y * tight->bytesPerRow(),
+                   size_t(tight->bytesPerRow()));
+        EXPECT_TRUE(tight->TIFFRepresentationUsingCompression(1, 0) == padded->TIFFRepresentationUsingCompression(1, 0))
+            << bits << " bits, " << samples << " samples";
+    }
+}
+
 TEST(TIFFWriter, AFileThatCannotBeWrittenIsToldApartAndLeavesTheOldOne) {
     ScratchFolder folder;
     const std::string path = folder.file("out.tiff");
