@@ -14,6 +14,14 @@ class DecoderMessages;
 // allocating it.
 std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data);  // by the file's signature
 std::shared_ptr<BitmapImageRep> decodeTIFF(const Data& data);
+// A TIFF file read by libtiff strip by strip from the open file of that size, never whole
+// into memory; with pixels false only its tags are read, and the bitmap describes the picture
+// without holding pixels (no planes).
+std::shared_ptr<BitmapImageRep> decodeTIFFFile(int fd, uint64_t size, bool pixels);
+// Whether path names a regular file that begins as a TIFF file does.
+bool isTIFFFile(const std::string& path);
+// decodeTIFFFile of the file at path; nullptr after one log line when it cannot be opened.
+std::shared_ptr<BitmapImageRep> decodeTIFFAtPath(const std::string& path, bool pixels);
 std::shared_ptr<BitmapImageRep> decodePNG(const Data& data);
 std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data);
 std::shared_ptr<BitmapImageRep> decodeGIF(const Data& data);
