@@ -5,7 +5,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-AtomicFile::AtomicFile(const std::string& path) : path_(path), temporary_(path + ".XXXXXX") {
+#include <filesystem>
+
+namespace {
+
+// The file a save replaces: the end of a chain of symbolic links, so that the link stays and
+// its file gets the bytes.
+std::string replacedFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target.string();
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::string& path) : path_(replacedFile(path)), temporary_(path_ + ".XXXXXX") {
+    // Only a regular file is replaced: a device, a pipe or a socket would be swapped for a
+    // plain file (a save to /dev/null would leave the system without one).
+    struct stat existing{};
+    if (::stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error_ = S_ISDIR(existing.st_mode) ? EISDIR : ENOTSUP;
+        return;
+    }
     fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
     if (fd_ < 0) error_ = errno;
 }

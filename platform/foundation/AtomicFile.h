@@ -6,7 +6,9 @@
 // A file that replaces the one at a path atomically, written as its bytes are made: they go to
 // a temporary file in the same folder, which commit() flushes to disk and renames over the
 // path. Until then, and for good when anything fails or the object goes without commit(), the
-// old file is untouched; the temporary file is removed. An existing file keeps its permissions.
+// old file is untouched; the temporary file is removed. An existing file keeps its permissions;
+// a symbolic link keeps pointing to its file, which is the one replaced; anything but a regular
+// file (a folder, a device, a pipe) is never replaced.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::string& path);
