@@ -9,17 +9,18 @@
 #include <optional>
 
 #include "platform/foundation/UserDefaults.h"
-#include "tests/support/ScratchDefaults.h"
+#include "tests/support/TemporaryDefaults.h"
 
 namespace {
 
-class FloatSwitchPanelTest : public ScratchDefaults {
+class FloatSwitchPanelTest : public ::testing::Test {
 protected:
     // The value under the key in the defaults file, as the next run reads it.
     std::optional<std::string> stored(const std::string& key) const {
-        UserDefaults file(path_.string());
+        UserDefaults file(UserDefaults::defaultsPath());
         return file.stringForKey(key);
     }
+    TemporaryDefaults defaults{"float"};
 };
 
 TEST_F(FloatSwitchPanelTest, ARightClickTogglesFloatingAndTheChoiceIsReadBackAtTheNextStart) {
