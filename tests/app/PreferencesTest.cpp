@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-
-#include "engine/AppReq.h"
+#include "engine/HeadlessContext.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gui/Application.h"
@@ -15,17 +14,6 @@
 #include "support/TemporaryDefaults.h"
 
 namespace {
-
-// Counts the redraws asked of the main window.
-class RedrawCounter : public AppReq {
-public:
-    std::shared_ptr<CompactBitmap> activeBitmap() override { return nullptr; }
-    ModuleDocument* activeImageFile() override { return nullptr; }
-    Module* activeModule() override { return nullptr; }
-    void drawMainWindow() override { ++redraws; }
-    void setMainWindowEdited() override {}
-    int redraws = 0;
-};
 
 class PreferencesTest : public ::testing::Test {
 protected:
@@ -82,23 +70,20 @@ TEST_F(PreferencesTest, StoredValuesSetTheSwitchesAndAbsentOnesKeepTheirDefault)
 }
 
 TEST_F(PreferencesTest, ASwitchRedrawsTheMainWindowAndItsStateIsStoredAtTheEnd) {
-    RedrawCounter requests;
-    AppReq* previous = AppReq::current();
-    AppReq::setCurrent(&requests);
     {
+        HeadlessContext requests;  // counts the redraws asked of the main window
         Preferences preferences;
         EXPECT_EQ(FrameAutosave::frameAutosaveName(preferences.panel()), "Prefs");
         EXPECT_TRUE(preferences.panel()->windowFlags() & Qt::Tool);
         click(preferences, "divider");
-        EXPECT_EQ(requests.redraws, 1);
+        EXPECT_EQ(requests.redrawCount(), 1);
         EXPECT_FALSE(preferences.showsDivider());
         EXPECT_TRUE(preferences.showsLabels());
         click(preferences, "labels");
-        EXPECT_EQ(requests.redraws, 2);
+        EXPECT_EQ(requests.redrawCount(), 2);
         EXPECT_FALSE(DisplayPreferences::currentShowsLabels());
         terminate();
     }
-    AppReq::setCurrent(previous);
     EXPECT_EQ(defaults().stringForKey("ShowsLabels"), "NO");
     EXPECT_EQ(defaults().stringForKey("ShowDivider"), "NO");
     // Without a main window a switch change asks nothing of anyone.
