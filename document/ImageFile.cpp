@@ -24,8 +24,8 @@ ImageFile::InterfaceLoader& interfaceLoader() {
 // What a picture on a pasteboard may come as, in order of preference.
 const std::vector<std::string>& pictureTypes() {
     static const std::vector<std::string> types = {
-        Z7SView::TIFFType, "image/png", "image/jpeg", "image/gif", "image/bmp",
-        "image/x-portable-anymap", "image/x-portable-pixmap", "image/x-portable-graymap",
+        Z7SView::TIFFType, "image/png", "image/jpeg", "image/gif", "image/bmp", "image/x-bmp",
+        "image/x-ms-bmp", "image/x-portable-anymap", "image/x-portable-pixmap", "image/x-portable-graymap",
         "image/x-portable-bitmap"};
     return types;
 }
@@ -190,7 +190,8 @@ double ImageFile::dividerB() {
 double ImageFile::dividerD() {
     divider_.normalize();
     const Size v = visibleSize();
-    return divider_.cornerD(v.width, v.height);
+    const double scale = view() ? view()->backingScaleFactor() : 1;
+    return scale * divider_.cornerD(v.width, v.height);
 }
 
 bool ImageFile::isRotationMode(Point p) {

@@ -59,7 +59,8 @@ public:
     void normalizeDivider() { divider_.normalize(); }
     double dividerA() override;
     double dividerB() override;
-    // In corner coordinates, as modules use it.
+    // In corner coordinates, as modules use it: in the preview's pixel grid, which has
+    // backingScaleFactor() pixels per view unit.
     double dividerD() override;
     bool isRotationMode(Point p);
     Point rotationAnchor();

@@ -260,3 +260,12 @@ TEST_F(DocumentView, ReplacingThePictureHandsItToTheViewAndRedisplays) {
     document->replaceBitmap(other);
     EXPECT_EQ(window.displays, displays + 2);
 }
+
+TEST_F(DocumentView, OnADenseScreenTheToolSplitsItsLargerPreviewAtTheSamePlace) {
+    std::shared_ptr<ImageFile> document = open(600, 400);
+    document->moveDividerTo({150, 100});
+    EXPECT_EQ(document->dividerD(), 150);
+    document->view()->setBackingScaleFactor(2);
+    EXPECT_EQ(document->dividerD(), 300);
+    EXPECT_EQ(document->dividerA(), 1);
+}
