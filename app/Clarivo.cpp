@@ -83,9 +83,7 @@ bool Clarivo::loadFile(const std::string& path) {
     // Documents name their files by full path.
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
-    if (ImageFile::initWithContentsOfFile(error ? path : full.lexically_normal().string())) return true;
-    log("Cannot open %s", path.c_str());
-    return false;
+    return ImageFile::initWithContentsOfFile(error ? path : full.lexically_normal().string()) != nullptr;
 }
 
 // Document windows
@@ -163,13 +161,8 @@ void Clarivo::loadImage() {
 void Clarivo::revertImage() {
     ImageFile* document = activeDocument();
     if (!document || !document->isRevertable()) return;
-    const std::string path = document->filename();
     // The file is read before the document goes: one that can no longer be read keeps it.
-    if (!ImageFile::initWithContentsOfFile(path)) {
-        log("Cannot revert to %s", path.c_str());
-        return;
-    }
-    document->close();
+    if (ImageFile::initWithContentsOfFile(document->filename())) document->close();
 }
 
 void Clarivo::saveImage() {

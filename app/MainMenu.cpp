@@ -44,25 +44,36 @@ QAction* copyActionOf(QWidget* window) {
     return copy;
 }
 
+// The platform's keys for the command; where its desktop defines none (Save As and Quit on a
+// bare X server), the keys the desktops use.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const char* usual) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && usual) keys.append(QKeySequence(usual));
+    return keys;
+}
+
 }  // namespace
 
 MainMenu::MainMenu(Clarivo& application) : application_(application) {
+    // The menu bars live in the windows, whose sizes count them, never in a desktop's global
+    // menu bar.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     Clarivo* app = &application;
-    open_ = make(tr("Open…"), QKeySequence::Open, 0, [app] { app->loadImage(); });
+    open_ = make(tr("Open…"), standardKeys(QKeySequence::Open, "Ctrl+O"), 0, [app] { app->loadImage(); });
     newFromClipboard_ = make(tr("New from Clipboard"), {}, 0, [app] { app->newDocument(app->pasteboard()); });
     revert_ = make(tr("Revert"), {}, 10, [app] { app->revertImage(); });
-    save_ = make(tr("Save"), QKeySequence::Save, 11, [app] { app->saveImage(); });
-    saveAs_ = make(tr("Save As…"), QKeySequence::SaveAs, 11, [app] { app->saveImageAs(11); });
+    save_ = make(tr("Save"), standardKeys(QKeySequence::Save, "Ctrl+S"), 11, [app] { app->saveImage(); });
+    saveAs_ = make(tr("Save As…"), standardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"), 11, [app] { app->saveImageAs(11); });
     saveTo_ = make(tr("Save To…"), {}, 12, [app] { app->saveImageAs(12); });
-    quit_ = make(tr("Quit"), QKeySequence::Quit, 0, [app] { app->terminate(); });
+    quit_ = make(tr("Quit"), standardKeys(QKeySequence::Quit, "Ctrl+Q"), 0, [app] { app->terminate(); });
     inspector_ = make(tr("Tool Inspector"), {}, 0, [app] { app->openInspector(); });
-    preferences_ = make(tr("Preferences…"), QKeySequence::Preferences, 0, [app] { app->showPreferences(); });
+    preferences_ = make(tr("Preferences…"), standardKeys(QKeySequence::Preferences, nullptr), 0, [app] { app->showPreferences(); });
     info_ = make(tr("Info"), {}, 0, [app] { app->showInfoPanel(); });
 }
 
-QAction* MainMenu::make(const QString& text, QKeySequence key, int tag, std::function<void()> work) {
+QAction* MainMenu::make(const QString& text, const QList<QKeySequence>& keys, int tag, std::function<void()> work) {
     auto* action = new QAction(text, this);
-    action->setShortcut(key);
+    action->setShortcuts(keys);
     connect(action, &QAction::triggered, this, [work = std::move(work)] { work(); });
     if (tag) {
         action->setData(tag);

@@ -28,7 +28,7 @@ public:
     void updateActions(const std::function<bool(int tag)>& validate);
 
 private:
-    QAction* make(const QString& text, QKeySequence key, int tag, std::function<void()> work);
+    QAction* make(const QString& text, const QList<QKeySequence>& keys, int tag, std::function<void()> work);
 
     Clarivo& application_;
     QAction* open_;
