@@ -67,6 +67,8 @@ void Clarivo::awakeFromNib() {
         if (!toolInspector_.addTool(*modules_.back())) log("The tool %s has no box", entry.name.c_str());
     }
     menu_->addTo(toolInspector_.panel());
+    // The program runs while a document or the inspector is open.
+    toolInspector_.panel()->setAttribute(Qt::WA_QuitOnClose, true);
     toolInspector_.setInspectorIndex(0);
     toolInspector_.showPanel();
 }

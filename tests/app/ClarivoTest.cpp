@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QLayout>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 #include "document/gui/BitmapScrollArea.h"
 #include "engine/BrightnessModule.h"
@@ -240,4 +242,46 @@ TEST_F(ClarivoTest, TheClipboardDocumentIsUntitledAndItsSaveRunsSaveAs) {
     EXPECT_EQ(document->filename(), folder.file("kept.jpg"));
     EXPECT_TRUE(document->isRevertable());
     EXPECT_TRUE(std::filesystem::exists(folder.file("kept.jpg")));
+}
+
+// The program's event loop runs until the work ends it; a bound stops a loop nothing ends.
+static int runLoopWith(std::function<void()> work) {
+    QTimer::singleShot(0, qApp, std::move(work));
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    bound.start(10000);
+    return QCoreApplication::exec();
+}
+
+TEST_F(ClarivoTest, TheDesktopsQuitRequestEndsTheProgramThroughThePromptsWithoutCancel) {
+    ASSERT_TRUE(open(pictureFile("a.tiff")));
+    adjustAndCommit();
+    const int status = runLoopWith([] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(prompts[0].otherButton.empty());
+    EXPECT_TRUE(app.documentWindows().empty());
+    Z7SWindow::setCanCancel(true);
+}
+
+TEST_F(ClarivoTest, ClosingTheLastWindowEndsTheProgramAndAnOpenPanelKeepsItRunning) {
+    ImageFile* document = open(pictureFile("a.tiff"));
+    ASSERT_TRUE(document);
+    bool wentOn = false;
+    const int status = runLoopWith([&] {
+        document->close();
+        // The inspector is still open: the program goes on until it closes too.
+        QTimer::singleShot(0, &app, [&] {
+            wentOn = true;
+            EXPECT_TRUE(app.documentWindows().empty());
+            inspector.panel()->close();
+        });
+    });
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(prompts.empty());
 }
