@@ -4,15 +4,14 @@
 #include <QEvent>
 #include <QSessionManager>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "app/MainMenu.h"
 #include "app/MenuValidation.h"
 #include "app/OpenImagePanel.h"
 #include "app/SaveBitmapAs.h"
+#include "document/BitmapView.h"
 #include "document/ImageFile.h"
-#include "document/Z7SView.h"
 #include "document/gui/Z7SWindow.h"
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
