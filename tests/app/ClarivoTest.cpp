@@ -232,6 +232,9 @@ TEST_F(ClarivoTest, TheClipboardDocumentIsUntitledAndItsSaveRunsSaveAs) {
     EXPECT_EQ(title(*document), "Untitled Picture");
     EXPECT_FALSE(document->isRevertable());
     EXPECT_EQ(app.prudentExportTypeForFile(*document), -1);
+    makeMain(static_cast<Z7SWindow*>(document->window()));
+    QAction* revert = entry(inspector.panel(), "File", "Revert");
+    EXPECT_FALSE(revert->isEnabled());
 
     answerSavePanel(folder.file("kept"), 5);
     EXPECT_TRUE(app.autosaveImage(*document));
@@ -241,6 +244,7 @@ TEST_F(ClarivoTest, TheClipboardDocumentIsUntitledAndItsSaveRunsSaveAs) {
     EXPECT_EQ(savePanels[0].title, "Save As");
     EXPECT_EQ(document->filename(), folder.file("kept.jpg"));
     EXPECT_TRUE(document->isRevertable());
+    EXPECT_TRUE(revert->isEnabled());
     EXPECT_TRUE(std::filesystem::exists(folder.file("kept.jpg")));
 }
 
