@@ -10,6 +10,8 @@
 #include "cli/PictureFile.h"
 #include "cli/ToolSession.h"
 #include "cli/Usage.h"
+#include "document/BitmapView.h"
+#include "document/Divider.h"
 #include "engine/CompactBitmap.h"
 #include "engine/Module.h"
 #include "platform/image/BitmapImageRep.h"
@@ -73,29 +75,22 @@ int previewCommand(const std::vector<std::string>& arguments) {
                        static_cast<float>(size[0]), static_cast<float>(size[1]));
 
     // The divider is kept in the centre of the visible area and handed over in its corner
-    // coordinates; a normal of (0, 0) is the vertical line through the centre.
-    const double w = visible.width(), h = visible.height();
-    double a = divider[0], b = divider[1], d = divider[2];
-    if (a == 0 && b == 0) a = 1, b = 0, d = 0;
-    const double n = std::sqrt(a * a + b * b);
+    // coordinates.
+    const double a = divider[0], b = divider[1];
     // A normal so long or so short that its length over- or underflows has no direction left.
-    if (!(n > 0 && std::isfinite(n)))
+    const double n = std::sqrt(a * a + b * b);
+    if ((a != 0 || b != 0) && !(n > 0 && std::isfinite(n)))
         return usageError("preview: --divider takes a normal A,B of a length a double can hold, not '" +
                           args.value("--divider") + "'");
-    a /= n, b /= n, d /= n;
+    Divider line(a, b, divider[2]);
+    line.normalize();
     HeadlessContext& context = session.context();
-    context.setDivider(a, b, d + a * w / 2 + b * h / 2);
+    context.setDivider(line.a(), line.b(), line.cornerD(visible.width(), visible.height()));
     context.setShowsDivider(!args.has("--no-divider"));
     context.setShowsLabels(!args.has("--no-labels"));
 
-    // What a document view does on every redraw of its visible rectangle.
     Module& module = session.module();
-    module.setPixelsWide(static_cast<int>(visible.width()));
-    module.setPixelsHigh(static_cast<int>(visible.height()));
-    module.setFrame(Rect(static_cast<float>(visible.x() / zoom), static_cast<float>(visible.y() / zoom),
-                         static_cast<float>(visible.width() / zoom),
-                         static_cast<float>(visible.height() / zoom)));
-    module.drawAt(visible.origin);
+    BitmapView::drawThroughModule(module, visible, zoom);
 
     std::shared_ptr<BitmapImageRep> bitmap = module.destination()->nsBitmapRepresentation();
     const Data data = output == Output::png ? PNGRepresentation(*bitmap)

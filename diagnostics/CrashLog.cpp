@@ -5,8 +5,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -14,10 +17,11 @@ namespace {
 
 volatile sig_atomic_t inSignalHandler = 0;
 long localTimeOffset = 0;  // seconds east of UTC, as of the last prepareCrashLog
+volatile int crashLogFile = -1;
 
-void writeAll(const char* bytes, size_t length) {
+void writeAll(int fd, const char* bytes, size_t length) {
     while (length > 0) {
-        ssize_t written = ::write(STDERR_FILENO, bytes, length);
+        ssize_t written = ::write(fd, bytes, length);
         if (written < 0) {
             if (errno == EINTR) continue;
             return;
@@ -69,13 +73,8 @@ void appendTimeStamp(LineBuffer& line) {
     appendTwoDigits(line, millis % 100);
 }
 
-}  // namespace
-
-void crashLog(const char* message) {
-    if (!inSignalHandler) {
-        logLine(message);
-        return;
-    }
+// The line in the log's form, without allocating or using stdio.
+void writeLine(int fd, const char* message) {
     LineBuffer prefix;
     appendTimeStamp(prefix);
     prefix.append(' ');
@@ -83,9 +82,37 @@ void crashLog(const char* message) {
     prefix.append('[');
     prefix.appendDecimal(static_cast<long>(getpid()));
     prefix.append("] ");
-    writeAll(prefix.text(), prefix.length());
-    writeAll(message, std::strlen(message));
-    writeAll("\n", 1);
+    writeAll(fd, prefix.text(), prefix.length());
+    writeAll(fd, message, std::strlen(message));
+    writeAll(fd, "\n", 1);
+}
+
+}  // namespace
+
+void crashLog(const char* message) {
+    if (crashLogFile >= 0) writeLine(crashLogFile, message);
+    if (inSignalHandler)
+        writeLine(STDERR_FILENO, message);
+    else
+        logLine(message);
+}
+
+bool setCrashLogFile(const std::string& path) {
+    if (crashLogFile >= 0) ::close(crashLogFile);
+    crashLogFile = -1;
+    if (path.empty()) return true;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    crashLogFile = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return crashLogFile >= 0;
+}
+
+std::string defaultCrashLogPath() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return std::string(state) + "/Clarivo/Crash.log";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/Clarivo/Crash.log";
+    return std::string();
 }
 
 void enterSignalContext() { inSignalHandler = 1; }

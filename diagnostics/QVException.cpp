@@ -1,7 +1,7 @@
 #include "diagnostics/QVException.h"
 
+#include "diagnostics/CrashLog.h"
 #include "diagnostics/QVError.h"
-#include "platform/foundation/Log.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -49,8 +49,10 @@ void QVException::raise() {
         reported_ = true;
         ::reportException(*this);
     }
-    throw *this;
+    throwSelf();
 }
+
+void QVException::throwSelf() const { throw *this; }
 
 void QVException::initialize() {
     ExceptionState& s = state();
@@ -98,9 +100,10 @@ void reportException(const std::exception& exception) {
 void reportException(const std::string& name, const std::string& description) {
     ExceptionState& s = state();
     if (s.isReporting) return;
-    logLine("");
-    log("Caught Exception: %s -- %s", name.c_str(), description.c_str());
-    logLine("");
+    // Through the crash log, so that the report also reaches the crash log file.
+    crashLog("");
+    crashLog(("Caught Exception: " + name + " -- " + description).c_str());
+    crashLog("");
     // Cleared on the way out even when the alert panel throws, so later reports still happen.
     struct Reporting {
         bool& flag;
@@ -108,7 +111,7 @@ void reportException(const std::string& name, const std::string& description) {
         ~Reporting() { flag = false; }
     } reporting(s.isReporting);
     QVError::backtrace();
-    logLine("");
+    crashLog("");
     __reportCrash();
 }
 

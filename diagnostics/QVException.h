@@ -25,7 +25,8 @@ public:
     // True when it was reported as it was raised.
     bool wasReported() const { return reported_; }
 
-    // Reports the exception first when every exception is to be reported, then throws it.
+    // Reports the exception first when every exception is to be reported, then throws it as
+    // the object's own class (through throwSelf).
     [[noreturn]] void raise();
 
     // Done once, on first use of any of the class operations: remembers the terminate handler
@@ -40,6 +41,11 @@ public:
     static void reportException(const std::exception& exception);
     // The application's alert panel; without one no alert is shown.
     static void setAlertPanel(AlertPanel panel);
+
+protected:
+    // Throws a copy of this object. Every class derived from QVException overrides it with
+    // `throw *this;`, so that a raise reaches the handlers of its own class with its state.
+    [[noreturn]] virtual void throwSelf() const;
 
 private:
     std::string name_;

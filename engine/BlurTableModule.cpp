@@ -29,8 +29,9 @@ void BlurTableModule::currentBitmapChanged(const void* sender) {
 void BlurTableModule::sourceChanged(const void* sender) {
     const int w = pixelsWide(), h = pixelsHigh();
     const Rect f = frame();
-    blurViewBitmap_.reset();
-    if (blurBitmap_) {
+    if (!blurBitmap_) {
+        blurViewBitmap_.reset();
+    } else {
         // The whole picture at 1:1. In commit the source is the picture itself; in preview it is
         // a cut in the picture's frame coordinates, which is the picture only where that frame is
         // its pixel grid (not for a picture whose size in points differs, e.g. at 144 dpi).
@@ -38,8 +39,18 @@ void BlurTableModule::sourceChanged(const void* sender) {
             blurBitmap_->pixelsWide() == w && blurBitmap_->pixelsHigh() == h &&
             f == Rect(0, 0, static_cast<float>(w), static_cast<float>(h)) &&
             (source() == currentBitmap() || blurBitmap_->frame() == f);
-        // Otherwise the same cut the framework makes of the current bitmap for the source.
-        blurViewBitmap_ = wholeAtOneToOne ? blurBitmap_ : blurBitmap_->cutFromRect(f, w, h);
+        // Otherwise the same cut the framework makes of the current bitmap for the source,
+        // into the same store while the size stays (as when the preview scrolls).
+        const bool reusable = blurViewBitmap_ && blurViewBitmap_ != blurBitmap_ &&
+                              blurViewBitmap_->pixelsWide() == w && blurViewBitmap_->pixelsHigh() == h;
+        if (wholeAtOneToOne) {
+            blurViewBitmap_ = blurBitmap_;
+        } else if (reusable) {
+            blurViewBitmap_->setFrame(f);
+            blurViewBitmap_->blitFromBitmap(*blurBitmap_, f);
+        } else {
+            blurViewBitmap_ = blurBitmap_->cutFromRect(f, w, h);
+        }
     }
     Module::sourceChanged(sender);
 }

@@ -200,8 +200,10 @@ void CompactBitmap::blitFromBitmap(const CompactBitmap& source, Rect r) {
     const Rect F = source.frame_;
 
     // Byte offset of the source pixel for each destination column. A position that is not a
-    // number (a frame of no width) counts as left of the source.
-    std::vector<int> columns(static_cast<size_t>(W));
+    // number (a frame of no width) counts as left of the source. The table is kept between
+    // calls, so refilling a preview as it scrolls allocates nothing.
+    thread_local std::vector<int> columns;
+    columns.resize(static_cast<size_t>(W));
     for (int i = 0; i < W; ++i) {
         double sx = std::floor(((double(r.x()) + double(r.width()) * i / W) - double(F.x())) * SW /
                                double(F.width()));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/AppReq.h"
+#include "platform/foundation/MemoryPasteboard.h"
 
 // The application and its one document without a window: a picture, a divider and the two
 // display switches, for clarivo-cli and the tests. Installs itself as the AppReq answerer while
-// it lives. "Drawing the main window" is counted, and a draw callback may be hooked in.
+// it lives. "Drawing the main window" is counted; there is no document window, so the visible
+// rectangle is zero, the zoom 1 and nothing is ever saved; the pasteboard is in memory.
 class HeadlessContext : public AppReq, public ModuleDocument {
 public:
     HeadlessContext();
@@ -22,11 +24,16 @@ public:
     int redrawCount() const { return redraws_; }
     bool isEdited() const { return edited_; }
 
+    ImageWindow* documentWindow() override { return nullptr; }
     std::shared_ptr<CompactBitmap> activeBitmap() override { return bitmap_; }
     ModuleDocument* activeImageFile() override { return bitmap_ ? this : nullptr; }
     Module* activeModule() override { return module_; }
+    Rect visibleRectangle() override { return Rect(); }
+    double zoom() override { return 1; }
     void drawMainWindow() override { ++redraws_; }
     void setMainWindowEdited() override { edited_ = bitmap_ != nullptr; }
+    Pasteboard& pasteboard() override { return pasteboard_; }
+    bool autosaveImage(ImageFile&) override { return false; }
 
     double dividerA() override { return a_; }
     double dividerB() override { return b_; }
@@ -40,6 +47,7 @@ private:
     Module* module_ = nullptr;
     double a_ = 1, b_ = 0, d_ = 0;
     bool showsDivider_ = true, showsLabels_ = true;
+    MemoryPasteboard pasteboard_;
     int redraws_ = 0;
     bool edited_ = false;
 };

@@ -41,15 +41,15 @@ std::string Module::nibName() const { return std::string(); }
 
 void Module::resetInspector() { parametersChanged(this); }
 
-void* Module::inspectorWillChangeTo(void*, void* box) { return box; }
+InspectorBox* Module::inspectorWillChangeTo(Inspector*, InspectorBox* box) { return box; }
 
-void Module::inspectorDidChangeTo(void*, void*) {
+void Module::inspectorDidChangeTo(Inspector*, InspectorBox*) {
     AppReq* requests = AppReq::current();
     setCurrentBitmap(requests ? requests->activeBitmap() : nullptr);
     moduleDidActivate();
 }
 
-void Module::inspectorWillEnd(void*, void*) { moduleWillDeactivate(); }
+void Module::inspectorWillEnd(Inspector*, InspectorBox*) { moduleWillDeactivate(); }
 
 void Module::contextSwitch() {
     AppReq* requests = AppReq::current();

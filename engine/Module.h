@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/foundation/Geometry.h"
+#include "toolkit/InspectorBox.h"
+#include "toolkit/InspectorOwner.h"
 
 #include <memory>
 #include <string>
@@ -17,10 +19,13 @@ class Control;
 // A tool keeps its parameters in tables computed in parametersChanged() and overrides
 // processRowAt(), which reads source() and writes destination() at the same byte offsets: in
 // preview they are two stores of the visible size, in commit both are the picture itself.
-class Module {
+class Module : public InspectorOwner,
+               public InspectorWillChangeTo,
+               public InspectorDidChangeTo,
+               public InspectorWillEnd {
 public:
     Module();
-    virtual ~Module();
+    ~Module() override;
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
@@ -28,14 +33,14 @@ public:
     virtual std::string nibName() const;
     // Returns the controls to their defaults, then recomputes.
     virtual void resetInspector();
-    // The GUI's box for this tool, opaque to the engine.
-    void* inspectorBox() const { return inspectorBox_; }
-    void setInspectorBox(void* box) { inspectorBox_ = box; }
+    // The handle of the tool's box, made by the GUI when it builds the box; nullptr without one.
+    InspectorBox* inspectorBox() const { return inspectorBox_.get(); }
+    void setInspectorBox(std::unique_ptr<InspectorBox> box) { inspectorBox_ = std::move(box); }
 
     // The tool inspector's delegate calls.
-    void* inspectorWillChangeTo(void* inspector, void* box);
-    void inspectorDidChangeTo(void* inspector, void* box);
-    void inspectorWillEnd(void* inspector, void* box);
+    InspectorBox* inspectorWillChangeTo(Inspector* inspector, InspectorBox* box) override;
+    void inspectorDidChangeTo(Inspector* inspector, InspectorBox* box) override;
+    void inspectorWillEnd(Inspector* inspector, InspectorBox* box) override;
 
     void contextSwitch();
     void moduleDidActivate();
@@ -98,5 +103,5 @@ private:
     Rect sourceFrame_;
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
-    void* inspectorBox_ = nullptr;
+    std::unique_ptr<InspectorBox> inspectorBox_;
 };

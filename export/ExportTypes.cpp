@@ -5,6 +5,7 @@
 
 #include "export/EPSWriter.h"
 #include "export/JPEGOutput.h"
+#include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
 
 namespace {
@@ -47,6 +48,24 @@ bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int expor
         return false;
     }
     return true;
+}
+
+bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int exportType) {
+    std::string error;
+    if (saveBitmap(bitmap, path, exportType, &error)) return true;
+    logLine("Cannot save: " + error);
+    return false;
+}
+
+const char* requiredFileTypeForExportType(int exportType) {
+    if (exportType == 3 || exportType == 4) return "eps";
+    return exportType == 5 ? "jpg" : "tiff";
+}
+
+std::string fileNameWithRequiredType(const std::string& name, const std::string& type) {
+    const std::string suffix = "." + type;
+    const bool hasIt = name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return hasIt ? name : name + suffix;
 }
 
 int prudentExportTypeForFile(const std::string& path, int compression, float factor) {

@@ -18,6 +18,15 @@ const char* exportTypeName(int exportType);
 
 // Writes the bitmap as the type to path, atomically; false with a one-line reason in error.
 bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int exportType, std::string* error);
+// The same, with the reason written to the log as one line. On failure the old file is intact.
+bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int exportType);
+
+// The extension a file of the type must have: "eps" for 3 and 4, "jpg" for 5, "tiff" for
+// every other code.
+const char* requiredFileTypeForExportType(int exportType);
+// The name with "." and the type appended unless it already ends with them (compared
+// case-sensitively, as a plain Save reads the extension back).
+std::string fileNameWithRequiredType(const std::string& name, const std::string& type);
 
 // The type a plain Save chooses for a picture read from path with that compression and factor,
 // by the extension (compared case-sensitively): "tiff" by the compression, "jpg" JFIF, "eps"

@@ -6,6 +6,7 @@
 #include "platform/view/Control.h"
 #include "platform/view/Graphics.h"
 #include "platform/view/View.h"
+#include "toolkit/QVColorHelpers.h"
 #include "toolkit/QVImageRaster.h"
 
 namespace {
@@ -13,12 +14,6 @@ namespace {
 const Raster* knob() {
     static const std::shared_ptr<const Raster> image = QVRasterForResource("Knob", "tiff");
     return image.get();
-}
-
-void setColor(Graphics& graphics, const Color& color) {
-    float r, g, b, a;
-    color.getRed(&r, &g, &b, &a);
-    graphics.setColor(r, g, b, a);
 }
 
 // Device units per value unit along one axis; 1 where the bounds are empty.
@@ -38,7 +33,7 @@ const Raster* QV2DSliderCell::handleImage() const { return knob(); }
 void QV2DSliderCell::drawBackground(Rect rect) {
     Graphics* graphics = Graphics::current();
     if (!graphics) return;
-    setColor(*graphics, Color::lightGrayColor());
+    QVSetColor(*graphics, Color::lightGrayColor());
     graphics->fillRect(rect);
 }
 
@@ -52,7 +47,7 @@ void QV2DSliderCell::drawHandle() {
         return;
     }
     // Black, so the mark shows on the grey background.
-    setColor(*graphics, Color::blackColor());
+    QVSetColor(*graphics, Color::blackColor());
     graphics->setLineWidth(2 / zoom_.width);
     graphics->moveTo(Point{static_cast<float>(x), static_cast<float>(y)});
     graphics->lineTo(Point{static_cast<float>(x + 2 / zoom_.width),

@@ -11,18 +11,21 @@ std::shared_ptr<const Raster> QVRasterWithContentsOfFile(const std::string& path
     Data contents;
     if (!readFileContents(path, &contents)) return nullptr;
     const std::shared_ptr<BitmapImageRep> bitmap = BitmapImageRep::initWithData(contents);
-    if (!bitmap) return nullptr;
-    const int space = QVColorSpaceFromNamedSpace(bitmap->colorSpaceName());
+    return bitmap ? QVRasterFromBitmap(*bitmap) : nullptr;
+}
+
+std::shared_ptr<const Raster> QVRasterFromBitmap(const BitmapImageRep& bitmap) {
+    const int space = QVColorSpaceFromNamedSpace(bitmap.colorSpaceName());
     if (space == QVCMYKColorSpace || space == QVUnknownColorSpace) return nullptr;
 
-    auto raster = std::make_shared<Raster>(bitmap->pixelsWide(), bitmap->pixelsHigh());
+    auto raster = std::make_shared<Raster>(bitmap.pixelsWide(), bitmap.pixelsHigh());
     uint8_t* planes[5];
-    bitmap->getBitmapDataPlanes(planes);
+    bitmap.getBitmapDataPlanes(planes);
     for (int y = 0; y < raster->height; ++y) {
         uint8_t* row = raster->pixelAt(0, y);
-        QVGetRowRGBA(planes, row, 0, y, raster->width, bitmap->bytesPerRow(),
-                     bitmap->bitsPerSample(), bitmap->samplesPerPixel(), bitmap->colorSpaceName(),
-                     bitmap->isPlanar(), bitmap->hasAlpha());
+        QVGetRowRGBA(planes, row, 0, y, raster->width, bitmap.bytesPerRow(),
+                     bitmap.bitsPerSample(), bitmap.samplesPerPixel(), bitmap.colorSpaceName(),
+                     bitmap.isPlanar(), bitmap.hasAlpha());
         // The rows come with straight alpha; compositing wants it premultiplied.
         for (int x = 0; x < raster->width; ++x, row += 4) {
             const unsigned alpha = row[3];

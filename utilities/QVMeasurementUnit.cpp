@@ -79,7 +79,11 @@ std::string QVMeasurementUnit::stringValueInUnit(int32_t unit, double dpi) const
     double x = std::trunc(valueInUnit(unit, dpi) * 1024 + 0.5) / 1024;
     const UnitInfo& info = units[unit];
     const char* name = x == 1 ? info.names[0] : info.plurals[0];
-    return format("%.*f %s", info.decimals, x, name);
+    std::string number = format("%.*f", info.decimals, x);
+    // A negative length that rounds to zero is written as plain zero.
+    if (number[0] == '-' && number.find_first_of("123456789") == std::string::npos)
+        number.erase(0, 1);
+    return number + " " + name;
 }
 
 std::string QVMeasurementUnit::fullStringValue() const {

@@ -16,17 +16,22 @@
 #include "engine/gui/SharpnessBox.h"
 #include "engine/gui/ToneBox.h"
 #include "platform/gui/InterfaceRegistry.h"
+#include "toolkit/gui/WidgetBox.h"
 
 #include <QWidget>
 
 namespace {
 
-// Box is a QWidget made as Box(Tool&) that binds its widgets to the tool's controls.
+// Box is a QWidget made as Box(Tool&) that binds its widgets to the tool's controls. The tool
+// keeps the handle of its newest box for the inspector.
 template <class Tool, class Box>
 [[maybe_unused]] void registerBox(const char* name) {
-    InterfaceRegistry::registerBuilder<Module>(name, [](Module& owner) -> QWidget* {
+    InterfaceRegistry::registerBuilder<Module>(name, [name](Module& owner) -> QWidget* {
         auto* tool = dynamic_cast<Tool*>(&owner);
-        return tool ? new Box(*tool) : nullptr;
+        if (!tool) return nullptr;
+        auto* box = new Box(*tool);
+        tool->setInspectorBox(std::make_unique<WidgetBox>(box, name));
+        return box;
     });
 }
 

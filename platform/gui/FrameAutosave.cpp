@@ -13,11 +13,15 @@
 namespace {
 
 constexpr const char* nameProperty = "clarivoFrameAutosaveName";
+constexpr const char* saverName = "clarivoFrameSaver";
 
 // Writes the frame of a named window into the defaults on every move, resize and close.
 class FrameSaver : public QObject {
 public:
-    explicit FrameSaver(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit FrameSaver(QWidget* window) : QObject(window) {
+        setObjectName(saverName);
+        window->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* object, QEvent* event) override {
         switch (event->type()) {
@@ -69,7 +73,8 @@ bool FrameAutosave::setFrameAutosaveName(QWidget* window, const std::string& nam
     removeFrameAutosaveName(window);
     windows[name] = window;
     window->setProperty(nameProperty, QString::fromStdString(name));
-    if (!window->findChild<FrameSaver*>(QString(), Qt::FindDirectChildrenOnly)) new FrameSaver(window);
+    // Found by name: without its own meta-object a FrameSaver is told from no other child by type.
+    if (!window->findChild<QObject*>(saverName, Qt::FindDirectChildrenOnly)) new FrameSaver(window);
     restore(window, name);
     return true;
 }

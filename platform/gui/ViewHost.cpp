@@ -8,17 +8,9 @@
 #include <cmath>
 
 #include "platform/gui/QPainterGraphics.h"
+#include "platform/gui/QtEvents.h"
 
 namespace {
-
-uint32_t modifierFlags(Qt::KeyboardModifiers modifiers) {
-    uint32_t flags = 0;
-    if (modifiers & Qt::ShiftModifier) flags |= Event::ShiftKeyMask;
-    if (modifiers & Qt::ControlModifier) flags |= Event::ControlKeyMask;
-    if (modifiers & Qt::AltModifier) flags |= Event::AlternateKeyMask;
-    if (modifiers & Qt::MetaModifier) flags |= Event::CommandKeyMask;
-    return flags;
-}
 
 int pixels(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -108,7 +100,7 @@ Event ViewHost::mouseEvent(const QMouseEvent& event, Event::Type type, int click
     const Rect frame = view_->frame();
     e.locationInWindow = {frame.x() + static_cast<float>(p.x()),
                           frame.y() + static_cast<float>(height() - p.y())};
-    e.modifierFlags = modifierFlags(event.modifiers());
+    e.modifierFlags = eventModifierFlags(event.modifiers());
     e.clickCount = clickCount;
     return e;
 }
@@ -147,10 +139,5 @@ void ViewHost::mouseReleaseEvent(QMouseEvent* event) {
 
 void ViewHost::keyPressEvent(QKeyEvent* event) {
     if (!view_) return;
-    Event e;
-    e.type = Event::KeyDown;
-    e.modifierFlags = modifierFlags(event->modifiers());
-    e.characters = event->text().toStdString();
-    e.keyCode = event->nativeScanCode();
-    view_->keyDown(e);
+    view_->keyDown(keyDownEvent(*event));
 }

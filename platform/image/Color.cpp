@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Scanner.h"
 #include "platform/image/ColorSpaceNames.h"
 
 namespace {
@@ -108,4 +110,37 @@ Color Color::colorWithAlphaComponent(float alpha) const {
 bool Color::operator==(const Color& other) const {
     return colorSpaceName_ == other.colorSpaceName_ && alpha_ == other.alpha_ &&
            std::equal(c_, c_ + 4, other.c_);
+}
+
+std::string Color::keyString() const {
+    std::string key;
+    if (isCMYK()) {
+        key = format("CMYK %.3f %.3f %.3f %.3f", c_[0], c_[1], c_[2], c_[3]);
+    } else {
+        float r, g, b;
+        getRed(&r, &g, &b, nullptr);
+        key = format("RGB %.3f %.3f %.3f", r, g, b);
+    }
+    if (alpha_ < 1) key = format("%s A %.3f", key.c_str(), alpha_);
+    return key;
+}
+
+std::optional<Color> Color::colorFromKeyString(const std::optional<std::string>& key) {
+    if (!key) return std::nullopt;
+    Scanner scanner(*key);
+    double c[4] = {0, 0, 0, 0}, alpha = 1.0;
+    int count;
+    bool cmyk;
+    if (scanner.scanString("CMYK")) {
+        cmyk = true, count = 4;
+    } else if (scanner.scanString("RGB")) {
+        cmyk = false, count = 3;
+    } else {
+        return std::nullopt;
+    }
+    for (int i = 0; i < count; ++i) scanner.scanDouble(&c[i]);
+    if (scanner.scanString("A")) scanner.scanDouble(&alpha);
+    const auto f = [](double v) { return static_cast<float>(v); };
+    if (cmyk) return colorWithDeviceCyan(f(c[0]), f(c[1]), f(c[2]), f(c[3]), f(alpha));
+    return colorWithCalibratedRed(f(c[0]), f(c[1]), f(c[2]), f(alpha));
 }

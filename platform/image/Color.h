@@ -49,6 +49,16 @@ public:
 
     bool operator==(const Color& other) const;
 
+    // The short text a colour is stored as in the user defaults: "CMYK c m y k" for a device
+    // CMYK colour, "RGB r g b" (calibrated RGB) for any other, each with three decimals, and
+    // " A alpha" appended when the alpha is below 1.
+    std::string keyString() const;
+    // A key string read back: device CMYK or calibrated RGB; a number that cannot be read
+    // keeps 0 (1 for the alpha). Nothing for no text or a text of another kind.
+    static std::optional<Color> colorFromKeyString(const std::optional<std::string>& key);
+    bool isCMYKColor() const { return isCMYK(); }
+    bool isRGBColor() const { return !isCMYK(); }
+
 private:
     Color(const std::string& space, float c0, float c1, float c2, float c3, float alpha);
     bool isRGB() const;

@@ -1,6 +1,6 @@
 // Draws the images Clarivo paints with and writes them as TIFF files into the folder given:
 //     clarivo-generate-resources resources/
-// Labels are plain RGB; the others carry unassociated alpha.
+// Labels are plain RGB; the others carry unassociated alpha. The application icon is a PNG.
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -139,6 +139,75 @@ QImage action() {
     return image;
 }
 
+// The ring of the circular slider: a groove of radius 37.5 (the knob's path, three quarters of
+// the half size) with a tick every 30 degrees, 0 to the right, counter-clockwise.
+QImage circularSliderOutline() {
+    QImage image = transparent(100, 100);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(50, 50);
+    painter.setPen(QPen(QColor(85, 85, 85), 1));
+    painter.setBrush(QColor(200, 200, 200));
+    painter.drawEllipse(centre, 43, 43);
+    painter.setBrush(QColor(235, 235, 235));
+    painter.drawEllipse(centre, 32, 32);
+    painter.setPen(QPen(QColor(60, 60, 60), 1.2));
+    for (int degrees = 0; degrees < 360; degrees += 30) {
+        const double a = qDegreesToRadians(static_cast<double>(degrees));
+        const QPointF direction(std::cos(a), -std::sin(a));  // y down in the image
+        painter.drawLine(centre + direction * 44, centre + direction * 48);
+    }
+    return image;
+}
+
+// The knob that runs in that groove: a small dark disc with a light centre.
+QImage circularSliderKnob() {
+    QImage image = transparent(10, 10);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(20, 20, 20), 1));
+    painter.setBrush(QColor(70, 90, 160));
+    painter.drawEllipse(QRectF(0.5, 0.5, 9, 9));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 235, 250));
+    painter.drawEllipse(QRectF(3.5, 3.5, 3, 3));
+    return image;
+}
+
+// The application icon: a landscape split by the before/after divider, dull on the left
+// (the original), clear on the right.
+QImage icon() {
+    QImage image = transparent(256, 256);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(38, 50, 56));
+    painter.drawRoundedRect(QRectF(16, 32, 224, 192), 18, 18);
+    QPainterPath picture;
+    picture.addRoundedRect(QRectF(26, 42, 204, 172), 10, 10);
+    painter.setClipPath(picture);
+    QLinearGradient sky(0, 42, 0, 214);
+    sky.setColorAt(0, QColor(47, 127, 216));
+    sky.setColorAt(1, QColor(255, 195, 90));
+    painter.fillRect(QRectF(26, 42, 204, 172), sky);
+    painter.setBrush(QColor(255, 243, 196));
+    painter.drawEllipse(QPointF(168, 110), 24, 24);
+    painter.setBrush(QColor(46, 139, 62));
+    painter.drawPolygon(QPolygonF({{26, 184}, {88, 124}, {128, 160}, {172, 116}, {230, 176}, {230, 214}, {26, 214}}));
+    QPainterPath ground(QPointF(26, 198));
+    ground.quadTo(128, 170, 230, 198);
+    ground.lineTo(230, 214);
+    ground.lineTo(26, 214);
+    painter.setBrush(QColor(31, 107, 44));
+    painter.drawPath(ground);
+    const QPolygonF original({{0, 0}, {148, 0}, {108, 256}, {0, 256}});
+    painter.setBrush(QColor(125, 125, 125, 158));
+    painter.drawPolygon(original);
+    painter.setPen(QPen(Qt::white, 6));
+    painter.drawLine(QPointF(148, 0), QPointF(108, 256));
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +224,8 @@ int main(int argc, char** argv) {
         {"Cross", cross(), true},              {"HueRing", hueRing(128), true},
         {"Knob", knob(), true},                {"Mark", mark(), true},
         {"action", action(), true},
+        {"CircularSliderOutline", circularSliderOutline(), true},
+        {"CircularSliderKnob", circularSliderKnob(), true},
     };
     int failures = 0;
     for (const Item& item : items) {
@@ -163,6 +234,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "clarivo-generate-resources: cannot write %s\n", path.c_str());
             ++failures;
         }
+    }
+    if (!icon().save(QString::fromStdString(folder + "clarivo.png"))) {
+        std::fprintf(stderr, "clarivo-generate-resources: cannot write %sclarivo.png\n", folder.c_str());
+        ++failures;
     }
     return failures ? 1 : 0;
 }

@@ -112,3 +112,41 @@ TEST_F(ExceptionReport, RaiseReportsWhenEveryExceptionIsReportedAndContinuesToTh
     }
     EXPECT_EQ(reportsIn(capture), 1);
 }
+
+namespace {
+
+// A class derived from QVException with state of its own.
+class IndexException : public QVException {
+public:
+    explicit IndexException(int index)
+        : QVException("NSRangeException", "index beyond bounds"), index_(index) {}
+    int index() const { return index_; }
+
+protected:
+    [[noreturn]] void throwSelf() const override { throw *this; }
+
+private:
+    int index_;
+};
+
+}  // namespace
+
+TEST_F(ExceptionReport, RaiseThrowsTheObjectsOwnClass) {
+    for (bool all : {false, true}) {
+        LogCapture capture;
+        QVError::catchAllExceptions(all);
+        IndexException exception(3);
+        QVException& raised = exception;
+        try {
+            raised.raise();
+            ADD_FAILURE() << "raise returned";
+        } catch (const IndexException& caught) {
+            EXPECT_EQ(caught.index(), 3);
+            EXPECT_EQ(caught.name(), "NSRangeException");
+            EXPECT_EQ(caught.wasReported(), all);
+        } catch (const QVException&) {
+            ADD_FAILURE() << "caught as QVException only";
+        }
+        EXPECT_EQ(reportsIn(capture), all ? 1 : 0);
+    }
+}

@@ -1,50 +1,48 @@
 #include "platform/gui/FrameAutosave.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/foundation/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 
 namespace {
 
 class FrameAutosaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() / ("clarivo-frames-" + std::to_string(::getpid()) + ".plist");
-        std::filesystem::remove(path_);
-        ::setenv("CLARIVO_DEFAULTS", path_.c_str(), 1);
-        UserDefaults::resetStandardUserDefaults();
-    }
-    void TearDown() override {
-        UserDefaults::resetStandardUserDefaults();
-        std::filesystem::remove(path_);
-        ::unsetenv("CLARIVO_DEFAULTS");
-    }
-    std::filesystem::path path_;
+    TemporaryDefaults defaults_{"frames"};
 };
 
 }  // namespace
 
+// Also for a window that has children already (a panel with its layout and controls).
 TEST_F(FrameAutosaveTest, AFrameIsSavedUnderItsNameAndComesBackForTheNextWindow) {
-    {
-        QWidget window;
-        ASSERT_TRUE(FrameAutosave::setFrameAutosaveName(&window, "Prefs"));
-        window.show();
-        window.resize(321, 123);
-        window.close();
-    }
-    const auto stored = UserDefaults::standardUserDefaults().stringForKey("NSWindow Frame Prefs");
-    ASSERT_TRUE(stored);
-    EXPECT_NE(stored->find("321 123"), std::string::npos) << *stored;
+    for (bool withChildren : {false, true}) {
+        SCOPED_TRACE(withChildren);
+        const QSize size = withChildren ? QSize(222, 111) : QSize(321, 123);
+        {
+            QWidget window;
+            if (withChildren) {
+                new QVBoxLayout(&window);
+                new QWidget(&window);
+            }
+            ASSERT_TRUE(FrameAutosave::setFrameAutosaveName(&window, "Prefs"));
+            window.show();
+            window.resize(size);
+            window.close();
+        }
+        const auto stored = UserDefaults::standardUserDefaults().stringForKey("NSWindow Frame Prefs");
+        ASSERT_TRUE(stored);
+        EXPECT_NE(stored->find(std::to_string(size.width()) + " " + std::to_string(size.height())), std::string::npos)
+            << *stored;
 
-    QWidget next;
-    ASSERT_TRUE(FrameAutosave::setFrameAutosaveName(&next, "Prefs"));
-    EXPECT_EQ(next.size(), QSize(321, 123));
-    EXPECT_EQ(FrameAutosave::frameAutosaveName(&next), "Prefs");
+        QWidget next;
+        ASSERT_TRUE(FrameAutosave::setFrameAutosaveName(&next, "Prefs"));
+        EXPECT_EQ(next.size(), size);
+        EXPECT_EQ(FrameAutosave::frameAutosaveName(&next), "Prefs");
+    }
 }
 
 TEST_F(FrameAutosaveTest, ANameServesOneLiveWindowAtATime) {

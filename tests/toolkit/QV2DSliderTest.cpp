@@ -5,17 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Mouse.h"
+
 using Op = RecordingGraphics::Operation;
 using Element = Graphics::PathElement;
 
 namespace {
-
-Event mouse(Event::Type type, float x, float y) {
-    Event e;
-    e.type = type;
-    e.locationInWindow = {x, y};
-    return e;
-}
 
 // A cell without a knob image draws the mark instead.
 class MarkCell : public QV2DSliderCell {

@@ -60,6 +60,12 @@ TEST(MeasurementUnit, WritesWithTheUnitsDecimalsAndNumber) {
         {"1 in", centimetre, "2.54 cm"},
         {"0.9999 in", inch, "1.00 inch"},    // 1 once quantised to 1/1024
         {"0.999 in", inch, "1.00 inches"},   // not 1 at that step, though it prints as 1.00
+        {"-0.0005 in", inch, "0.00 inches"},  // rounds to zero from below: no minus sign
+        {"-0.5009765625 pixel", pixel, "0 pixels"},
+        {"-0.004 in", inch, "0.00 inches"},
+        {"-0.01 in", inch, "-0.01 inches"},  // other negative lengths keep their sign
+        {"-0.6 pixel", pixel, "-1 pixels"},
+        {"-2 in", inch, "-2.00 inches"},
     };
     for (const Writing& c : cases)
         EXPECT_EQ(QVMeasurementUnit::initWithStringValue(c.text).stringValueInUnit(c.unit), c.written)

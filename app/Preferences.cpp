@@ -1,0 +1,85 @@
+#include "app/Preferences.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "engine/AppReq.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/CellBindings.h"
+#include "platform/gui/FrameAutosave.h"
+#include "platform/view/Control.h"
+
+namespace {
+
+constexpr const char* showsLabelsKey = "ShowsLabels";
+constexpr const char* showDividerKey = "ShowDivider";
+
+// A key present in the defaults (as any string) sets the switch to its boolean value; an
+// absent key leaves the switch as it is.
+void initBoolIn(const char* key, Control& button) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (defaults.stringForKey(key)) button.cell()->setState(defaults.boolForKey(key) ? Cell::OnState : Cell::OffState);
+}
+
+bool isOn(const Control& button) { return button.cell()->state() != Cell::OffState; }
+
+void registerBoolFrom(const char* key, const Control& button) {
+    UserDefaults::standardUserDefaults().setBool(isOn(button), key);
+}
+
+std::shared_ptr<Control> addSwitch(QLayout* layout, const char* title, Preferences& owner) {
+    auto button = std::make_shared<Control>();
+    button->cell()->setState(Cell::OnState);
+    button->setAction([&owner](Control&) { owner.showChanges(); });
+    auto* box = new QCheckBox(QCheckBox::tr(title));
+    bindCheckBox(box, button);
+    layout->addWidget(box);
+    return button;
+}
+
+}  // namespace
+
+Preferences& Preferences::sharedInstance() {
+    static Preferences* instance = new Preferences;  // lives to the end, as the panel does
+    return *instance;
+}
+
+Preferences::Preferences() : panel_(std::make_unique<QWidget>(nullptr, Qt::Tool)) {
+    panel_->setWindowTitle(QWidget::tr("Preferences"));
+    auto* layout = new QVBoxLayout(panel_.get());
+    showsLabels_ = addSwitch(layout, "Show the Current and Original labels", *this);
+    showsDivider_ = addSwitch(layout, "Show the divider line", *this);
+    FrameAutosave::setFrameAutosaveName(panel_.get(), "Prefs");
+    NotificationCenter::defaultCenter().addObserver(this, NSApplicationWillTerminateNotification, nullptr,
+                                                    [this](const Notification&) { die(); });
+    initBoolIn(showsLabelsKey, *showsLabels_);
+    initBoolIn(showDividerKey, *showsDivider_);
+    DisplayPreferences::setCurrent(this);
+}
+
+Preferences::~Preferences() {
+    if (DisplayPreferences::current() == this) DisplayPreferences::setCurrent(nullptr);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void Preferences::showPanel() {
+    panel_->show();
+    panel_->raise();
+    panel_->activateWindow();
+}
+
+bool Preferences::showsLabels() const { return isOn(*showsLabels_); }
+
+bool Preferences::showsDivider() const { return isOn(*showsDivider_); }
+
+void Preferences::showChanges() {
+    if (AppReq* requests = AppReq::current()) requests->drawMainWindow();
+}
+
+void Preferences::die() {
+    registerBoolFrom(showsLabelsKey, *showsLabels_);
+    registerBoolFrom(showDividerKey, *showsDivider_);
+}

@@ -1,0 +1,230 @@
+#include "document/ImageFile.h"
+
+#include <utility>
+
+#include "document/BitmapView.h"
+#include "document/BitmapWindow.h"
+#include "document/DisplayPreferences.h"
+#include "document/Z7SView.h"
+#include "engine/AppReq.h"
+#include "engine/CompactBitmap.h"
+#include "engine/Module.h"
+#include "platform/foundation/Pasteboard.h"
+#include "platform/image/BitmapImageRep.h"
+#include "platform/image/Image.h"
+#include "platform/image/ImageRep.h"
+
+namespace {
+
+ImageFile::InterfaceLoader& interfaceLoader() {
+    static ImageFile::InterfaceLoader loader;
+    return loader;
+}
+
+// What a picture on a pasteboard may come as, in order of preference.
+const std::vector<std::string>& pictureTypes() {
+    static const std::vector<std::string> types = {
+        Z7SView::TIFFType, "image/png", "image/jpeg", "image/gif", "image/bmp", "image/x-bmp",
+        "image/x-ms-bmp", "image/x-portable-anymap", "image/x-portable-pixmap", "image/x-portable-graymap",
+        "image/x-portable-bitmap"};
+    return types;
+}
+
+}  // namespace
+
+void ImageFile::setInterfaceLoader(InterfaceLoader loader) { interfaceLoader() = std::move(loader); }
+
+ImageFile::~ImageFile() = default;
+
+std::shared_ptr<ImageFile> ImageFile::make() {
+    std::shared_ptr<ImageFile> document(new ImageFile);
+    document->self_ = document;
+    return document;
+}
+
+std::shared_ptr<ImageFile> ImageFile::initWithContentsOfFile(const std::string& path) {
+    std::shared_ptr<ImageFile> document = make();
+    if (!document->initWithBitmapNamed(document->bitmapForFile(path), path)) return nullptr;
+    document->revertable_ = true;
+    return document;
+}
+
+std::shared_ptr<ImageFile> ImageFile::initWithContentsOfPasteboard(Pasteboard& pasteboard) {
+    std::shared_ptr<ImageFile> document = make();
+    AppReq* requests = AppReq::current();
+    const std::string name = requests ? requests->localizedString("ServicesDocument") : "ServicesDocument";
+    if (!document->initWithBitmapNamed(document->bitmapForPasteboard(pasteboard), name)) return nullptr;
+    return document;
+}
+
+std::shared_ptr<ImageFile> ImageFile::initWithBitmap(std::shared_ptr<CompactBitmap> bitmap,
+                                                     const std::string& name) {
+    std::shared_ptr<ImageFile> document = make();
+    if (!document->initWithBitmapNamed(std::move(bitmap), name)) return nullptr;
+    return document;
+}
+
+bool ImageFile::initWithBitmapNamed(std::shared_ptr<CompactBitmap> bitmap, const std::string& name) {
+    fname_ = orig_ = name;
+    if (!bitmap) return false;
+    AppReq* requests = AppReq::current();
+    if (Module* module = requests ? requests->activeModule() : nullptr) module->setCurrentBitmap(bitmap);
+    if (!initBitmap(bitmap)) return false;
+    window()->setTitleWithRepresentedFilename(name);
+    window()->center();
+    auto* documentView = dynamic_cast<Z7SView*>(view());
+    if (documentView) documentView->disableDisplay();
+    window()->makeKeyAndOrderFront();
+    if (documentView) documentView->reenableDisplay();
+    view()->display();
+    revertable_ = false;
+    return true;
+}
+
+std::shared_ptr<CompactBitmap> ImageFile::bitmapForFile(const std::string& path) {
+    return bitmapForRepresentation(ImageRep::imageRepWithContentsOfFile(path));
+}
+
+std::shared_ptr<CompactBitmap> ImageFile::bitmapForPasteboard(Pasteboard& pasteboard) {
+    std::shared_ptr<ImageRep> rep;
+    if (const std::optional<std::string> type = pasteboard.availableTypeFromArray(pictureTypes()))
+        if (const std::optional<Data> data = pasteboard.dataForType(*type))
+            rep = BitmapImageRep::initWithData(*data);
+    return bitmapForRepresentation(rep);
+}
+
+std::shared_ptr<CompactBitmap> ImageFile::bitmapForRepresentation(const std::shared_ptr<ImageRep>& rep) {
+    if (auto* bitmap = dynamic_cast<const BitmapImageRep*>(rep.get())) {
+        bitmap->getCompression(&orgCompression_, &orgFactor_);
+        return CompactBitmap::initWithBitmap(bitmap);
+    }
+    orgCompression_ = 5;
+    orgFactor_ = 0;
+    if (!rep) return nullptr;
+    const std::shared_ptr<Image> image = Image::initWithSize(rep->size());
+    if (!image || image->size().width == 0 || image->size().height == 0) return nullptr;
+    image->addRepresentation(rep);
+    return CompactBitmap::initWithData(image->TIFFRepresentation());
+}
+
+bool ImageFile::init() {
+    if (!BitmapController::init()) return false;
+    const InterfaceLoader& loader = interfaceLoader();
+    if (!loader || !loader(self_.lock()) || !view() || !window()) return false;
+    view()->setOwner(this);
+    revertable_ = false;
+    showsDividerSwitch_ = DisplayPreferences::currentShowsDivider() || DisplayPreferences::currentShowsLabels();
+    return true;
+}
+
+bool ImageFile::initBitmap(std::shared_ptr<CompactBitmap> bitmap) {
+    if (!BitmapController::initBitmap(std::move(bitmap))) return false;
+    zoomToFactor(autozoomFactor(), true);
+    view()->display();
+    return true;
+}
+
+void ImageFile::setFilename(const std::string& name) {
+    fname_ = name;
+    window()->setTitleWithRepresentedFilename(fname_);
+    window()->setDocumentEdited(true);
+}
+
+void ImageFile::makeRevertable() {
+    revertable_ = true;
+    window()->setDocumentEdited(false);
+}
+
+void ImageFile::getCompression(int* compression, float* factor) const {
+    *compression = orgCompression_;
+    *factor = orgFactor_;
+}
+
+double ImageFile::autozoomFactor() {
+    const Rect frame = bitmap()->frame();
+    const Size doc{static_cast<float>(static_cast<int>(frame.width())),
+                   static_cast<float>(static_cast<int>(frame.height()))};
+    const Size f = window()->getFrameSize(doc);
+    const Size screen = window()->screenSize();
+    double r = std::max(f.width / double(screen.width), f.height / double(screen.height));
+    double z = 1;
+    while (r > 1) {
+        r /= 2;
+        z /= 2;
+        if (z <= 0.125) break;
+    }
+    return z;
+}
+
+void ImageFile::replaceBitmap(std::shared_ptr<CompactBitmap> bitmap) {
+    if (bitmap != this->bitmap()) {
+        setBitmapField(bitmap);
+        view()->setBitmap(std::move(bitmap));
+    }
+    view()->display();
+}
+
+void ImageFile::close() {
+    window()->setDocumentEdited(false);
+    window()->close();
+}
+
+Size ImageFile::visibleSize() const {
+    return view() ? view()->visibleRect().size : Size{};
+}
+
+void ImageFile::redraw() {
+    if (AppReq* requests = AppReq::current()) requests->drawMainWindow();
+}
+
+double ImageFile::dividerA() {
+    divider_.normalize();
+    return divider_.a();
+}
+
+double ImageFile::dividerB() {
+    divider_.normalize();
+    return divider_.b();
+}
+
+double ImageFile::dividerD() {
+    divider_.normalize();
+    const Size v = visibleSize();
+    const double scale = view() ? view()->backingScaleFactor() : 1;
+    return scale * divider_.cornerD(v.width, v.height);
+}
+
+bool ImageFile::isRotationMode(Point p) {
+    const Size v = visibleSize();
+    return divider_.isRotationMode(p, v.width, v.height);
+}
+
+Point ImageFile::rotationAnchor() {
+    const Size v = visibleSize();
+    return divider_.rotationAnchor(v.width, v.height);
+}
+
+void ImageFile::moveDividerTo(Point p) {
+    const Size v = visibleSize();
+    divider_.moveTo(p, v.width, v.height);
+    redraw();
+}
+
+void ImageFile::rotateDividerTo(Point p, Point anchor) {
+    const Size v = visibleSize();
+    if (divider_.rotateTo(p, anchor, v.width, v.height)) redraw();
+}
+
+bool ImageFile::showsDivider() {
+    const bool pDiv = DisplayPreferences::currentShowsDivider();
+    const bool pLab = DisplayPreferences::currentShowsLabels();
+    if (!(pDiv || pLab)) return showsDividerSwitch_;
+    return showsDividerSwitch_ && pDiv;
+}
+
+bool ImageFile::showsLabels() {
+    const bool pDiv = DisplayPreferences::currentShowsDivider();
+    const bool pLab = DisplayPreferences::currentShowsLabels();
+    if (!(pDiv || pLab)) return showsDividerSwitch_;
+    return showsDividerSwitch_ && pLab;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "document/BitmapController.h"
+#include "document/Divider.h"
+#include "engine/ModuleDocument.h"
+
+class ImageRep;
+class Pasteboard;
+
+// The document: one open picture with its pixel store, the file it came from and that file's
+// TIFF compression (for a later Save), whether it can be reverted, and the before/after
+// divider of its window. A document lives as long as its window, which owns it.
+//
+// Divider points are view coordinates relative to the lower-left corner of the visible area.
+class ImageFile : public BitmapController, public ModuleDocument {
+public:
+    // Makes the document's window ("Image.nib"): connects the window (an ImageWindow that
+    // takes a share of the document), the scroll view, the view and the zoom pop-up. False
+    // when it cannot; the window system installs one.
+    using InterfaceLoader = std::function<bool(const std::shared_ptr<ImageFile>& owner)>;
+    static void setInterfaceLoader(InterfaceLoader loader);
+
+    // Each answers the document on screen, nullptr (and no window) when no picture could be
+    // read. The window holds the document; the answer is a share of it.
+    static std::shared_ptr<ImageFile> initWithContentsOfFile(const std::string& path);
+    static std::shared_ptr<ImageFile> initWithContentsOfPasteboard(Pasteboard& pasteboard);
+    static std::shared_ptr<ImageFile> initWithBitmap(std::shared_ptr<CompactBitmap> bitmap,
+                                                     const std::string& name);
+
+    ~ImageFile() override;
+
+    // The picture of a file, a pasteboard (any picture type the decoders read) or a
+    // representation, nullptr when there is none; the document keeps the compression: a
+    // bitmap's own, LZW (5, 0) for a rendered picture.
+    std::shared_ptr<CompactBitmap> bitmapForFile(const std::string& path);
+    std::shared_ptr<CompactBitmap> bitmapForPasteboard(Pasteboard& pasteboard);
+    std::shared_ptr<CompactBitmap> bitmapForRepresentation(const std::shared_ptr<ImageRep>& rep);
+
+    bool initBitmap(std::shared_ptr<CompactBitmap> bitmap) override;
+
+    const std::string& filename() const { return fname_; }
+    const std::string& origFilename() const { return orig_; }
+    void setFilename(const std::string& name);
+    bool isRevertable() const { return revertable_; }
+    void makeRevertable();
+    void getCompression(int* compression, float* factor) const;
+    // The initial zoom on this screen: 1, 1/2, 1/4 or 1/8.
+    double autozoomFactor();
+    void replaceBitmap(std::shared_ptr<CompactBitmap> bitmap);
+    // Closes the window without the prompt for unsaved changes.
+    void close();
+    bool windowShouldClose() const { return true; }
+
+    // The divider over the visible area (see Divider).
+    void normalizeDivider() { divider_.normalize(); }
+    double dividerA() override;
+    double dividerB() override;
+    // In corner coordinates, as modules use it: in the preview's pixel grid, which has
+    // backingScaleFactor() pixels per view unit.
+    double dividerD() override;
+    bool isRotationMode(Point p);
+    Point rotationAnchor();
+    void moveDividerTo(Point p);
+    void rotateDividerTo(Point p, Point anchor);
+
+    // Whether divider and labels are drawn: the document's switch with the two display
+    // preferences, read afresh at every call.
+    bool showsDivider() override;
+    bool showsLabels() override;
+    void toggleDivider() { showsDividerSwitch_ = !showsDividerSwitch_; }
+
+protected:
+    bool init() override;
+
+private:
+    ImageFile() = default;
+    static std::shared_ptr<ImageFile> make();
+    // The common constructor's steps; false when there is no picture.
+    bool initWithBitmapNamed(std::shared_ptr<CompactBitmap> bitmap, const std::string& name);
+    Size visibleSize() const;
+    static void redraw();
+
+    std::weak_ptr<ImageFile> self_;
+    bool revertable_ = false;
+    std::string fname_;
+    std::string orig_;
+    Divider divider_;
+    bool showsDividerSwitch_ = false;
+    int orgCompression_ = 0;
+    float orgFactor_ = 0;
+};

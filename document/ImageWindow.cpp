@@ -1,0 +1,5 @@
+#include "document/ImageWindow.h"
+
+#include "document/ImageFile.h"
+
+ImageWindow::~ImageWindow() = default;

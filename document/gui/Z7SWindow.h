@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "document/ImageWindow.h"
+
+class BitmapScrollArea;
+class ImageFile;
+class Z7SView;
+
+// The document window on the desktop: the scroll view with the zoom chooser and the document
+// view, the title naming the file with the edited mark, Copy, and the prompt before an edited
+// document closes (Save, Don't Save and, unless quitting, Cancel). Frames include the
+// decorations the window system reports. The window deletes itself when closed, and with it
+// its document.
+class Z7SWindow : public QWidget, public ImageWindow {
+public:
+    // Makes documents open in these windows.
+    static void install();
+    // The window of a new document, connected to it as its interface; the window is hidden
+    // until the document shows it.
+    static bool loadInterface(const std::shared_ptr<ImageFile>& owner);
+
+    // Whether the close prompt offers Cancel; off while the application quits.
+    static void setCanCancel(bool flag) { cancel_ = flag; }
+    static bool canCancel() { return cancel_; }
+
+    ~Z7SWindow() override;
+
+    Z7SView* view() const { return view_; }
+    BitmapScrollArea* scrollArea() const { return area_; }
+    bool isRevertable() const;
+
+    Rect frame() const override;
+    Size minSize() const override;
+    Size maxSize() const override { return maxSize_; }
+    void setMaxSize(Size size) override;
+    void setContentSize(Size size) override;
+    void setFrameTopLeftPoint(Point topLeft) override;
+    Rect frameRectForContentRect(Rect content) const override;
+    Rect contentRectForFrameRect(Rect frame) const override;
+    Size scrollFrameSizeForContentSize(Size content) const override;
+    float scrollViewOriginY() const override { return 0; }
+    Size screenSize() const override;
+    void disableFlushWindow() override;
+    void enableFlushWindow() override;
+    void flushWindow() override;
+    void setTitle(const std::string& title) override;
+    void setTitleWithRepresentedFilename(const std::string& path) override;
+    void setDocumentEdited(bool flag) override;
+    bool isDocumentEdited() const override;
+    void center() override;
+    void makeKeyAndOrderFront() override;
+    // Closes at once when not edited; otherwise asks first and saves, closes or stays.
+    void close() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    Z7SWindow();
+    void closeNow();
+
+    static inline bool cancel_ = true;
+    BitmapScrollArea* area_;
+    Z7SView* view_ = nullptr;
+    Size maxSize_{1e6f, 1e6f};
+    bool closing_ = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/InspectorHost.h"
+
+class WidgetBox;
+
+// Shows an inspector's active box, placed by the alignments, and takes picture files dropped
+// on it. A box is borrowed from the view it was in and handed back there when another one
+// replaces it, so it can be shown in the inspector and later again in its own window.
+class InspectorView : public QWidget, public InspectorHost {
+public:
+    explicit InspectorView(QWidget* parent = nullptr);
+
+    void setInspector(InspectorBox* box) override;
+    // Puts the current box back into the view it came from; it stays the current box.
+    void invalidate();
+
+    QWidget* currBox() const { return currBox_; }
+    QWidget* boxMother() const { return boxMother_; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The box keeps its alignment when the host changes size.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeCurrentBox();
+
+    QPointer<QWidget> currBox_;
+    QPointer<QWidget> boxMother_;
+};
