@@ -1,5 +1,7 @@
 #include "DesktopFixture.h"
 
+#include <fstream>
+
 #include "engine/CompactBitmap.h"
 
 namespace {
@@ -33,6 +35,34 @@ TEST_F(DocumentWindow, OpensTheFileInAWindowTitledByItShowingThePictureThroughTh
     ASSERT_NE(window, 0u) << "no window titled a.tiff";
 
     step("the picture area equals the preview of the Brightness tool");
-    const Screenshot expected = preview({"--tool", "Brightness", "--size", "160x120"}, a);
-    ASSERT_TRUE(waitForPicture(expected));
+    const std::vector<std::string> brightness{"--tool", "Brightness", "--size", "160x120"};
+    const auto at = waitForPicture(preview(brightness, a));
+    ASSERT_TRUE(at);
+
+    step("Tab hides divider and labels");
+    ASSERT_TRUE(x.key(window, "Tab"));
+    auto hidden = brightness;
+    hidden.insert(hidden.end(), {"--no-divider", "--no-labels"});
+    ASSERT_TRUE(waitForPicture(preview(hidden, a)));
+
+    step("Tab again shows them");
+    ASSERT_TRUE(x.key(window, "Tab"));
+    ASSERT_TRUE(waitForPicture(preview(brightness, a)));
+
+    step("a drag from the middle moves the divider to the release point");
+    // Centre coordinates: the release 20 pixels right of the middle puts the vertical line there.
+    ASSERT_TRUE(x.drag(at->x + 80, at->y + 60, at->x + 100, at->y + 60));
+    auto moved = brightness;
+    moved.insert(moved.end(), {"--divider", "1,0,20"});
+    ASSERT_TRUE(waitForPicture(preview(moved, a)));
+
+    step("Ctrl+C puts the document's pixels on the clipboard as TIFF");
+    ASSERT_TRUE(x.key(window, "ctrl+c"));
+    std::optional<std::string> tiff;
+    ASSERT_TRUE(waitUntil([&] { return bool(tiff = x.clipboard("image/tiff")); })) << "no image/tiff on the clipboard";
+    const std::string copied = (work / "copied.tiff").string();
+    std::ofstream(copied, std::ios::binary) << *tiff;
+    const auto picture = CompactBitmap::initWithContentsOfFile(copied);
+    ASSERT_NE(picture, nullptr) << "the clipboard's TIFF does not read";
+    EXPECT_EQ(Screenshot::fromBitmap(*picture).rgb, Screenshot::fromBitmap(*CompactBitmap::initWithContentsOfFile(a)).rgb);
 }
