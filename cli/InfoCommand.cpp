@@ -26,7 +26,7 @@ int infoCommand(const std::vector<std::string>& arguments) {
     if (!args.parse(arguments, {}, {}, &error)) return usageError("info: " + error);
     if (args.operands().size() != 1) return usageError("info takes one FILE");
 
-    std::shared_ptr<BitmapImageRep> bitmap = readPictureFile(args.operands()[0], &error);
+    std::shared_ptr<BitmapImageRep> bitmap = readPictureFile(args.operands()[0], &error, false);
     if (!bitmap) return failure(error);
     int compression = 0;
     float factor = 0;

@@ -4,13 +4,15 @@
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
+#include "platform/image/Decoders.h"
 #include "platform/image/EPSImageRep.h"
 
-std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::string* error) {
+std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::string* error, bool pixels) {
     // The readers' log lines become the reason of the one-line message.
     LogCapture capture;
     std::shared_ptr<BitmapImageRep> bitmap;
-    std::shared_ptr<ImageRep> representation = ImageRep::imageRepWithContentsOfFile(path);
+    std::shared_ptr<ImageRep> representation =
+        pixels || !isTIFFFile(path) ? ImageRep::imageRepWithContentsOfFile(path) : decodeTIFFAtPath(path, false);
     if (auto vector = std::dynamic_pointer_cast<EPSImageRep>(representation)) {
         bitmap = vector->render();
         if (bitmap) bitmap->setCompression(5, 0);
@@ -33,7 +35,7 @@ std::shared_ptr<CompactBitmap> openPictureStore(const std::string& path, int* co
         return nullptr;
     }
     bitmap->getCompression(compression, factor);
-    std::shared_ptr<CompactBitmap> store = CompactBitmap::initWithBitmap(bitmap.get());
+    std::shared_ptr<CompactBitmap> store = CompactBitmap::initTakingBitmap(std::move(bitmap));
     if (!store) *error = "cannot read " + path;
     return store;
 }

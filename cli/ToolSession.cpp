@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <strings.h>
+
 #include "cli/Arguments.h"
 #include "engine/CompactBitmap.h"
 #include "engine/Module.h"
@@ -31,12 +33,15 @@ bool ToolSession::setUp(const Arguments& arguments, std::string* error) {
             *error = "--set takes FIELD=TEXT, not '" + setting + "'";
             return false;
         }
-        std::string field = setting.substr(0, equals);
-        if (std::find(known.begin(), known.end(), field) == known.end()) {
+        const std::string field = setting.substr(0, equals);
+        const auto found = std::find_if(known.begin(), known.end(), [&](const std::string& name) {
+            return strcasecmp(name.c_str(), field.c_str()) == 0;
+        });
+        if (found == known.end()) {
             *error = "the tool has no field '" + field + "'";
             return false;
         }
-        fields_.emplace_back(std::move(field), setting.substr(equals + 1));
+        fields_.emplace_back(*found, setting.substr(equals + 1));
     }
     context_.setModule(module_.get());
     return true;

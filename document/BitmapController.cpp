@@ -90,6 +90,8 @@ void BitmapController::updateZoomPopup(double factor) {
             Cell* item = items.cellAtRow(row, 0);
             item->setTitle(title);
             item->setTag(temporaryTag);
+            // The chooser shows the factor in use, not the item it was last set to.
+            items.selectCellAtRow(row, 0);
             return;
         }
     }

@@ -93,10 +93,11 @@ std::shared_ptr<CompactBitmap> ImageFile::bitmapForPasteboard(Pasteboard& pasteb
     return bitmapForRepresentation(rep);
 }
 
-std::shared_ptr<CompactBitmap> ImageFile::bitmapForRepresentation(const std::shared_ptr<ImageRep>& rep) {
-    if (auto* bitmap = dynamic_cast<const BitmapImageRep*>(rep.get())) {
+std::shared_ptr<CompactBitmap> ImageFile::bitmapForRepresentation(std::shared_ptr<ImageRep> rep) {
+    if (auto bitmap = std::dynamic_pointer_cast<BitmapImageRep>(rep)) {
         bitmap->getCompression(&orgCompression_, &orgFactor_);
-        return CompactBitmap::initWithBitmap(bitmap);
+        rep.reset();  // the store may take the decoded pixels over instead of copying them
+        return CompactBitmap::initTakingBitmap(std::move(bitmap));
     }
     orgCompression_ = 5;
     orgFactor_ = 0;

@@ -38,7 +38,7 @@ public:
     // bitmap's own, LZW (5, 0) for a rendered picture.
     std::shared_ptr<CompactBitmap> bitmapForFile(const std::string& path);
     std::shared_ptr<CompactBitmap> bitmapForPasteboard(Pasteboard& pasteboard);
-    std::shared_ptr<CompactBitmap> bitmapForRepresentation(const std::shared_ptr<ImageRep>& rep);
+    std::shared_ptr<CompactBitmap> bitmapForRepresentation(std::shared_ptr<ImageRep> rep);
 
     bool initBitmap(std::shared_ptr<CompactBitmap> bitmap) override;
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/BlurredRows.h"
 #include "engine/CompactBitmap.h"
+#include "platform/foundation/ThreadPool.h"
 
 BlurTableModule::BlurTableModule(std::span<const Parameter> parameters)
     : parameters_(parameters), controls_(static_cast<int>(parameters.size())) {
@@ -19,17 +21,26 @@ void BlurTableModule::resetInspector() {
 
 void BlurTableModule::currentBitmapChanged(const void* sender) {
     releaseBlurredCopies();
-    if (currentBitmap()) {
+    blurOwed_ = currentBitmap() != nullptr;
+    Module::currentBitmapChanged(sender);
+}
+
+const std::shared_ptr<CompactBitmap>& BlurTableModule::blurBitmap() const {
+    if (blurOwed_ && currentBitmap()) {
         blurBitmap_ = currentBitmap()->copy();
         blurBitmap_->performGaussianBlur(2);
     }
-    Module::currentBitmapChanged(sender);
+    blurOwed_ = false;
+    return blurBitmap_;
 }
 
 void BlurTableModule::sourceChanged(const void* sender) {
     const int w = pixelsWide(), h = pixelsHigh();
     const Rect f = frame();
-    if (!blurBitmap_) {
+    // Without a source (the end of a commit) nothing is cut; a commit of a picture not blurred
+    // yet blurs in bands (commitRows).
+    const bool blurInBands = source() == currentBitmap() && blurOwed_;
+    if (!source() || blurInBands || !blurBitmap()) {
         blurViewBitmap_.reset();
     } else {
         // The whole picture at 1:1. In commit the source is the picture itself; in preview it is
@@ -62,13 +73,34 @@ void BlurTableModule::moduleWillDeactivate() {
 
 void BlurTableModule::processRowAt(int x, int y, int count) {
     const size_t offset = static_cast<size_t>(y) * source()->bytesPerRow() + 3 * static_cast<size_t>(x);
-    const uint8_t* from = source()->bitmapData() + offset;
-    const uint8_t* blurred = blurViewBitmap_->bitmapData() + offset;
-    uint8_t* to = destination()->bitmapData() + offset;
+    applyTransfer(source()->bitmapData() + offset, blurViewBitmap_->bitmapData() + offset,
+                  destination()->bitmapData() + offset, 3 * static_cast<size_t>(count));
+}
+
+void BlurTableModule::commitRows(ThreadPool& pool) {
+    if (blurViewBitmap_) {
+        Module::commitRows(pool);
+        return;
+    }
+    CompactBitmap& picture = *currentBitmap();
+    const int h = picture.pixelsHigh(), bands = pool.rangesFor(h);
+    const size_t n = 3 * static_cast<size_t>(picture.pixelsWide());
+    std::vector<BlurredRows> blurred;
+    blurred.reserve(static_cast<size_t>(bands));
+    for (int i = 0; i < bands; ++i)
+        blurred.emplace_back(picture, ThreadPool::rangeStart(h, bands, i), ThreadPool::rangeStart(h, bands, i + 1));
+    pool.forEachRange(h, [&](int band, int first, int end) {
+        for (int y = first; y < end; ++y) {
+            uint8_t* row = picture.bitmapData() + static_cast<size_t>(y) * picture.bytesPerRow();
+            applyTransfer(row, blurred[static_cast<size_t>(band)].row(y), row, n);
+        }
+    });
+}
+
+// In place (commit) is safe: each output depends on its own input and the blurred value.
+void BlurTableModule::applyTransfer(const uint8_t* from, const uint8_t* blurred, uint8_t* to, size_t n) const {
     const uint8_t* table = transfer_.data();
-    // In place (commit) is safe: each output depends on its own input and the separate copy.
-    for (size_t i = 0, n = 3 * static_cast<size_t>(count); i < n; ++i)
-        to[i] = table[static_cast<size_t>(from[i]) << 8 | blurred[i]];
+    for (size_t i = 0; i < n; ++i) to[i] = table[static_cast<size_t>(from[i]) << 8 | blurred[i]];
 }
 
 Control* BlurTableModule::fieldControl() const { return controls_.fields().get(); }
@@ -94,6 +126,7 @@ int64_t BlurTableModule::floorToInteger(double x) {
 }
 
 void BlurTableModule::releaseBlurredCopies() {
+    blurOwed_ = false;
     blurBitmap_.reset();
     blurViewBitmap_.reset();
 }

@@ -67,32 +67,33 @@ void BrightnessModule::parametersChanged(const void* sender) {
 }
 
 void BrightnessModule::currentBitmapChanged(const void* sender) {
-    if (const std::shared_ptr<CompactBitmap>& picture = currentBitmap()) {
-        uint64_t h[256] = {};
-        const int w = picture->pixelsWide(), rows = picture->pixelsHigh();
-        for (int y = 0; y < rows; ++y) {
-            const uint8_t* s = picture->bitmapData() + static_cast<size_t>(y) * picture->bytesPerRow();
-            for (const uint8_t* end = s + 3 * static_cast<size_t>(w); s < end; ++s) ++h[*s];
-        }
-        const uint64_t total = 3 * static_cast<uint64_t>(w) * static_cast<uint64_t>(rows);
-        double low[11] = {}, high[11] = {};
-        uint64_t prev = 0;
-        for (int j = 0; j < 256; ++j) {
-            const uint64_t cum = prev + h[j];
-            for (int l = 0; l <= 10; ++l) {
-                const uint64_t t = total * l / 100, t2 = total * (100 - l) / 100;
-                if (cum > t && prev <= t) low[l] = j / 255.0;
-                if (cum >= t2 && prev < t2) high[l] = j / 255.0;
-            }
-            prev = cum;
-        }
-        for (int l = 0; l <= 10; ++l) {
-            cutoff_[l] = Point{static_cast<float>(100 * (1 + low[l] - high[l])),
-                               static_cast<float>(50 * (1 - low[l] - high[l]))};
-        }
-    }
+    if (currentBitmap()) cutoffOwed_ = true;
     pointSlider_->display();
     Module::currentBitmapChanged(sender);
+}
+
+const std::array<Point, 11>& BrightnessModule::cutoff() const {
+    const std::shared_ptr<CompactBitmap>& picture = currentBitmap();
+    if (!cutoffOwed_ || !picture) return cutoff_;
+    cutoffOwed_ = false;
+    const std::array<uint64_t, 256> h = picture->sampleCounts();
+    const uint64_t total = 3 * static_cast<uint64_t>(picture->pixelsWide()) * static_cast<uint64_t>(picture->pixelsHigh());
+    double low[11] = {}, high[11] = {};
+    uint64_t prev = 0;
+    for (int j = 0; j < 256; ++j) {
+        const uint64_t cum = prev + h[j];
+        for (int l = 0; l <= 10; ++l) {
+            const uint64_t t = total * l / 100, t2 = total * (100 - l) / 100;
+            if (cum > t && prev <= t) low[l] = j / 255.0;
+            if (cum >= t2 && prev < t2) high[l] = j / 255.0;
+        }
+        prev = cum;
+    }
+    for (int l = 0; l <= 10; ++l) {
+        cutoff_[l] = Point{static_cast<float>(100 * (1 + low[l] - high[l])),
+                           static_cast<float>(50 * (1 - low[l] - high[l]))};
+    }
+    return cutoff_;
 }
 
 void BrightnessModule::processRowAt(int x, int y, int count) {
@@ -135,7 +136,8 @@ void BrightnessModule::drawBackgroundForCell(BackgroundSliderCell&, Rect) {
                                 Rect(0, 0, static_cast<float>(marker->width),
                                      static_cast<float>(marker->height))).size
                           : Size{};
-    const Point tip = cutoff_[0];
+    const std::array<Point, 11>& cutoff = this->cutoff();
+    const Point tip = cutoff[0];
     graphics->setColor(cutColor());
     graphics->moveTo(tip);
     graphics->lineTo(Point{tip.x - 100, tip.y + 100});
@@ -145,13 +147,13 @@ void BrightnessModule::drawBackgroundForCell(BackgroundSliderCell&, Rect) {
 
     graphics->setColor(Graphics::Color{2.0f / 3, 2.0f / 3, 2.0f / 3, 1});  // light grey
     graphics->setLineWidth(0);
-    graphics->moveTo(cutoff_[0]);
-    for (int l = 1; l <= 10; ++l) graphics->lineTo(cutoff_[l]);
+    graphics->moveTo(cutoff[0]);
+    for (int l = 1; l <= 10; ++l) graphics->lineTo(cutoff[l]);
     graphics->stroke();
 
     if (!marker) return;
     for (int l : {0, 5, 10}) {
-        graphics->composite(*marker, Point{cutoff_[l].x - s.width / 2, cutoff_[l].y - s.height / 2});
+        graphics->composite(*marker, Point{cutoff[l].x - s.width / 2, cutoff[l].y - s.height / 2});
     }
 }
 

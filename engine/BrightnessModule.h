@@ -22,8 +22,9 @@ public:
 
     // The tables.
     const std::array<uint8_t, 256>& transfer() const { return transfer_; }
-    // Hint points in the point slider's coordinates; index l from the l % percentiles.
-    const std::array<Point, 11>& cutoff() const { return cutoff_; }
+    // Hint points in the point slider's coordinates; index l from the l % percentiles. Counted
+    // on first use after each change of the current bitmap.
+    const std::array<Point, 11>& cutoff() const;
 
     // The controls, for the box to bind.
     const std::shared_ptr<Matrix>& sliderMatrix() const { return controls_.sliders(); }
@@ -51,7 +52,8 @@ private:
     void setPointFromFields();
 
     std::array<uint8_t, 256> transfer_{};
-    std::array<Point, 11> cutoff_{};
+    mutable std::array<Point, 11> cutoff_{};
+    mutable bool cutoffOwed_ = false;  // the current bitmap is not counted yet
     SliderFields controls_;
     std::shared_ptr<BackgroundSlider> pointSlider_;
 };

@@ -1,12 +1,15 @@
 #include "engine/CompactBitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <vector>
 
+#include "engine/BinomialFilters.h"
+#include "platform/foundation/ThreadPool.h"
 #include "export/QVBitmapRows.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
@@ -21,66 +24,25 @@ int64_t paddedBytesPerRow(int pixelsWide) { return (3 * int64_t(pixelsWide) + 7)
 // picture the readers accept. A 1-bit file of a few bytes can describe far more pixels.
 constexpr int64_t maximumStoreBytes = 3 * int64_t(BitmapImageRep::maximumBufferBytes);
 
+// 8-bit RGB, three samples a pixel in one plane: the store's own layout but for the padding.
+bool isMeshedRGB(const BitmapImageRep& bitmap) {
+    const std::string& space = bitmap.colorSpaceName();
+    return bitmap.bitsPerSample() == 8 && bitmap.samplesPerPixel() == 3 && bitmap.bitsPerPixel() == 24 &&
+           !bitmap.hasAlpha() && !bitmap.isPlanar() &&
+           (space == NSCalibratedRGBColorSpace || space == NSDeviceRGBColorSpace);
+}
+
 bool storeFits(int pixelsWide, int pixelsHigh) {
     const int64_t bytesPerRow = paddedBytesPerRow(pixelsWide);
     return bytesPerRow <= INT32_MAX && bytesPerRow * pixelsHigh <= maximumStoreBytes;
-}
-
-// The two binomial filters, over the values from before the pass.
-inline uint8_t tap3(unsigned a, unsigned b, unsigned c) { return static_cast<uint8_t>((a + 2 * b + c) >> 2); }
-inline uint8_t tap5(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e) {
-    return static_cast<uint8_t>((a + 4 * b + 6 * c + 4 * d + e) >> 4);
-}
-
-// out[i] = the filter of the inputs' samples i, for i < n. The work goes in blocks of a fixed
-// length so that the compiler turns each block into a few vector operations; out never
-// overlaps an input.
-constexpr size_t block = 32;
-
-void filter3(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b, const uint8_t* c, size_t n) {
-    size_t i = 0;
-    for (; i + block <= n; i += block)
-        for (size_t k = i; k < i + block; ++k) out[k] = tap3(a[k], b[k], c[k]);
-    for (; i < n; ++i) out[i] = tap3(a[i], b[i], c[i]);
-}
-
-void filter5(uint8_t* __restrict out, const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* d,
-             const uint8_t* e, size_t n) {
-    size_t i = 0;
-    for (; i + block <= n; i += block)
-        for (size_t k = i; k < i + block; ++k) out[k] = tap5(a[k], b[k], c[k], d[k], e[k]);
-    for (; i < n; ++i) out[i] = tap5(a[i], b[i], c[i], d[i], e[i]);
-}
-
-// extended := the row of w pixels with `reach` copies of its end pixels on either side.
-void extendRow(uint8_t* extended, const uint8_t* row, int w, int reach) {
-    const size_t n = 3 * static_cast<size_t>(w);
-    for (int k = 0; k < reach; ++k) {
-        std::copy_n(row, 3, extended + 3 * k);
-        std::copy_n(row + n - 3, 3, extended + 3 * reach + n + 3 * k);
-    }
-    std::copy_n(row, n, extended + 3 * reach);
-}
-
-// The passes along one row of w pixels (channels interleaved), each reading the row from
-// before the pass out of extended (3w + 12 bytes), where the neighbours of a sample lie 3 bytes
-// apart and the end pixels stand beyond the ends.
-void blurRow(uint8_t* row, int w, int passes, uint8_t* extended) {
-    const size_t n = 3 * static_cast<size_t>(w);
-    for (int k = 0; k < passes / 2 && w >= 3; ++k) {
-        extendRow(extended, row, w, 2);
-        filter5(row, extended, extended + 3, extended + 6, extended + 9, extended + 12, n);
-    }
-    if (passes % 2 && w >= 2) {
-        extendRow(extended, row, w, 1);
-        filter3(row, extended, extended + 3, extended + 6, n);
-    }
 }
 
 // One pass down every column at once, row by row, so memory is read in order. The rows above
 // the current one are kept from before the pass in `window` (three rows of n bytes: the two
 // above and a copy of the current one); the rows below are not yet changed. Beyond the top
 // and the bottom stand the first and the last row.
+using namespace binomial;
+
 void blurColumns5(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t* window) {
     uint8_t* above2 = window;
     uint8_t* above1 = window + n;
@@ -115,6 +77,11 @@ void blurColumns3(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t*
 
 }  // namespace
 
+void CompactBitmap::takeFieldsOf(const BitmapImageRep& bitmap) {
+    bitmap.getCompression(&compression_, &factor_);
+    frame_ = Rect(Point{0, 0}, bitmap.size());
+}
+
 CompactBitmap::CompactBitmap(int pixelsWide, int pixelsHigh)
     : data_(static_cast<size_t>(paddedBytesPerRow(pixelsWide)) * static_cast<size_t>(pixelsHigh)),
       frame_(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)),
@@ -133,12 +100,18 @@ std::shared_ptr<CompactBitmap> CompactBitmap::initWithBitmap(const BitmapImageRe
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    bitmap->getCompression(&store->compression_, &store->factor_);
-    store->frame_ = Rect(Point{0, 0}, bitmap->size());
+    store->takeFieldsOf(*bitmap);
 
     uint8_t* planes[5];
     bitmap->getBitmapDataPlanes(planes);
     const int bytesPerRow = bitmap->bytesPerRow(), bitsPerSample = bitmap->bitsPerSample();
+    const size_t rowSamples = 3 * static_cast<size_t>(pixelsWide);
+    if (isMeshedRGB(*bitmap)) {  // the samples as the row reader would give them
+        for (int y = 0; y < pixelsHigh; ++y)
+            std::copy_n(planes[0] + static_cast<size_t>(y) * bytesPerRow, rowSamples,
+                        store->data_.data() + static_cast<size_t>(y) * store->bytesPerRow_);
+        return store;
+    }
     const int samplesPerPixel = bitmap->samplesPerPixel();
     const bool hasAlpha = bitmap->hasAlpha(), isPlanar = bitmap->isPlanar();
     const std::string& colorSpace = bitmap->colorSpaceName();
@@ -160,9 +133,24 @@ std::shared_ptr<CompactBitmap> CompactBitmap::initWithBitmap(const BitmapImageRe
     return store;
 }
 
+std::shared_ptr<CompactBitmap> CompactBitmap::initTakingBitmap(std::shared_ptr<BitmapImageRep> bitmap) {
+    // The bitmap's memory is the store's buffer when its rows are whole multiples of 8 bytes
+    // of meshed RGB: nothing to pad, nothing to convert.
+    const bool takeable = bitmap && bitmap.use_count() == 1 && isMeshedRGB(*bitmap) &&
+                          bitmap->bytesPerRow() == paddedBytesPerRow(bitmap->pixelsWide()) &&
+                          storeFits(bitmap->pixelsWide(), bitmap->pixelsHigh());
+    if (!takeable) return initWithBitmap(bitmap.get());
+    std::shared_ptr<CompactBitmap> store(new CompactBitmap(0, 0));
+    store->takeFieldsOf(*bitmap);
+    store->bytesPerRow_ = bitmap->bytesPerRow();
+    store->pixelsWide_ = bitmap->pixelsWide();
+    store->pixelsHigh_ = bitmap->pixelsHigh();
+    if (!bitmap->releaseOwnedData(&store->data_)) return initWithBitmap(bitmap.get());
+    return store;
+}
+
 std::shared_ptr<CompactBitmap> CompactBitmap::initWithData(const Data& data) {
-    std::shared_ptr<BitmapImageRep> bitmap = BitmapImageRep::initWithData(data);
-    return initWithBitmap(bitmap.get());
+    return initTakingBitmap(BitmapImageRep::initWithData(data));
 }
 
 std::shared_ptr<CompactBitmap> CompactBitmap::initWithContentsOfFile(const std::string& path) {
@@ -247,12 +235,42 @@ void CompactBitmap::performGaussianBlur(int passes) {
     const int w = pixelsWide_, h = pixelsHigh_;
     const size_t n = 3 * static_cast<size_t>(w), stride = static_cast<size_t>(bytesPerRow_);
     uint8_t* pixels = data_.data();
-    // Scratch of a few rows, never of the picture's size.
-    std::vector<uint8_t> scratch(std::max(3 * n, n + 12));
+    ThreadPool pool;
+    // Rows in bands, then columns in stripes of whole cache lines; each with scratch of a few
+    // of its own lines, never of the picture's size.
+    pool.forEachRange(h, [&](int, int first, int end) {
+        std::vector<uint8_t> extended(n + 12);
+        for (int y = first; y < end; ++y) blurRow(pixels + y * stride, w, passes, extended.data());
+    });
+    constexpr size_t line = 64;
+    const int lines = static_cast<int>((n + line - 1) / line);
+    pool.forEachRange(lines, [&](int, int first, int end) {
+        const size_t left = first * line, width = std::min(n, end * line) - left;
+        std::vector<uint8_t> window(3 * width);
+        for (int k = 0; k < passes / 2 && h >= 3; ++k) blurColumns5(pixels + left, h, stride, width, window.data());
+        if (passes % 2 && h >= 2) blurColumns3(pixels + left, h, stride, width, window.data());
+    });
+}
 
-    for (int y = 0; y < h; ++y) blurRow(pixels + y * stride, w, passes, scratch.data());
-    for (int k = 0; k < passes / 2 && h >= 3; ++k) blurColumns5(pixels, h, stride, n, scratch.data());
-    if (passes % 2 && h >= 2) blurColumns3(pixels, h, stride, n, scratch.data());
+std::array<uint64_t, 256> CompactBitmap::sampleCounts() const {
+    ThreadPool pool;
+    std::vector<std::array<uint32_t, 3 * 256>> bands(static_cast<size_t>(pool.rangesFor(pixelsHigh_)));
+    const size_t n = 3 * static_cast<size_t>(pixelsWide_);
+    pool.forEachRange(pixelsHigh_, [&](int band, int first, int end) {
+        // One table per channel: the three samples of a pixel, often alike, never wait on one
+        // counter. A store holds fewer than 2^32 pixels, so no count overflows.
+        std::array<uint32_t, 3 * 256>& counts = bands[static_cast<size_t>(band)];
+        counts.fill(0);
+        for (int y = first; y < end; ++y) {
+            const uint8_t* row = data_.data() + static_cast<size_t>(y) * bytesPerRow_;
+            for (const uint8_t *p = row, *rowEnd = row + n; p < rowEnd; p += 3)
+                ++counts[p[0]], ++counts[256 + p[1]], ++counts[512 + p[2]];
+        }
+    });
+    std::array<uint64_t, 256> total{};
+    for (const auto& counts : bands)
+        for (int i = 0; i < 256; ++i) total[i] += uint64_t(counts[i]) + counts[256 + i] + counts[512 + i];
+    return total;
 }
 
 void CompactBitmap::draw() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ public:
     // to address or to allocate (3 GiB at most); every other layout goes through the RGBA row
     // reader.
     static std::shared_ptr<CompactBitmap> initWithBitmap(const BitmapImageRep* bitmap);
+    // The same store from a bitmap the caller gives up: where the bitmap alone owns memory laid
+    // out as the store's, the store takes it over (and the bitmap is left without pixels).
+    static std::shared_ptr<CompactBitmap> initTakingBitmap(std::shared_ptr<BitmapImageRep> bitmap);
     // nullptr when the bytes or the file cannot be read or decoded.
     static std::shared_ptr<CompactBitmap> initWithData(const Data& data);
     static std::shared_ptr<CompactBitmap> initWithContentsOfFile(const std::string& path);
@@ -52,6 +56,8 @@ public:
     // Binomial blur in place: along the rows, then the columns, passes / 2 five-tap passes and
     // passes % 2 three-tap passes, each rounding down. Nothing happens for passes <= 0.
     void performGaussianBlur(int passes);
+    // How many samples, of all three channels, have each value.
+    std::array<uint64_t, 256> sampleCounts() const;
 
     // Draws the pixels into frame in the current Graphics; nothing without one.
     void draw() const;
@@ -64,6 +70,8 @@ public:
 
 private:
     CompactBitmap(int pixelsWide, int pixelsHigh);
+    // Compression, factor and frame, as a store made from the bitmap has them.
+    void takeFieldsOf(const BitmapImageRep& bitmap);
 
     Data data_;
     int compression_ = 5;

@@ -45,19 +45,10 @@ void LevelsModule::currentBitmapChanged(const void* sender) {
         levelsView_->resetHistogram();
         return;
     }
-    // One table per channel: the three samples of a pixel, often alike, never wait on one counter.
-    uint32_t counts[3][256] = {};
-    const int width = bitmap->pixelsWide();
-    const uint8_t* row = bitmap->bitmapData();
-    for (int y = 0; y < bitmap->pixelsHigh(); ++y, row += bitmap->bytesPerRow())
-        for (const uint8_t *p = row, *end = row + 3 * width; p < end; p += 3)
-            ++counts[0][p[0]], ++counts[1][p[1]], ++counts[2][p[2]];
+    const std::array<uint64_t, 256> counts = bitmap->sampleCounts();
     LevelsView::Histogram bins;
     // A store may hold a billion pixels, more samples than a bin holds: a full bin stays full.
-    for (int i = 0; i < 256; ++i) {
-        const int64_t total = int64_t(counts[0][i]) + counts[1][i] + counts[2][i];
-        bins[i] = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
-    }
+    for (int i = 0; i < 256; ++i) bins[i] = static_cast<int32_t>(std::min<uint64_t>(counts[i], INT32_MAX));
     levelsView_->setHistogram(bins);
     Module::currentBitmapChanged(sender);
 }

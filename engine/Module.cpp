@@ -4,6 +4,7 @@
 #include "engine/CompactBitmap.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ThreadPool.h"
 #include "platform/view/Matrix.h"
 
 #include <algorithm>
@@ -98,7 +99,10 @@ void Module::commit(const void* sender) {
     source_ = currentBitmap_;
     destination_ = currentBitmap_;
     sourceChanged(sender);
-    for (int y = 0; y < h; ++y) processRowAt(0, y, w);
+    if (currentBitmap_) {
+        ThreadPool pool;
+        commitRows(pool);
+    }
 
     pixelsWide_ = savedWide;
     pixelsHigh_ = savedHigh;
@@ -109,6 +113,13 @@ void Module::commit(const void* sender) {
     if (AppReq* requests = AppReq::current()) requests->setMainWindowEdited();
     currentBitmapChanged(sender);
     reset(sender);
+}
+
+void Module::commitRows(ThreadPool& pool) {
+    const int w = currentBitmap_->pixelsWide();
+    pool.forEachRange(currentBitmap_->pixelsHigh(), [&](int, int first, int end) {
+        for (int y = first; y < end; ++y) processRowAt(0, y, w);
+    });
 }
 
 void Module::insertDivider(double a, double b, double d) {

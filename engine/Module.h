@@ -10,6 +10,7 @@
 
 class CompactBitmap;
 class Control;
+class ThreadPool;
 
 // The base of the adjustment tools. It follows the active document's picture, draws the live
 // preview of the visible part — processed on one side of the document's divider, original on
@@ -92,6 +93,10 @@ public:
 protected:
     // The control (a matrix, or a single field) holding the tool's text fields.
     virtual Control* fieldControl() const;
+    // The row work of commit, source and destination being the picture: processRowAt over
+    // every row, in bands of rows on the pool at once. Rows are independent: a tool reads only
+    // its own row, its tables and data at the same offsets.
+    virtual void commitRows(ThreadPool& pool);
 
 private:
     void dropStores();

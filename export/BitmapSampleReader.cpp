@@ -26,6 +26,7 @@ BitmapSampleReader::BitmapSampleReader(const BitmapImageRep& bitmap, int colorSp
         readAs_ = &NSDeviceRGBColorSpace;
         break;
     }
+    direct_ = components_ == 3 && bitsPerSample_ == 8 && samplesPerPixel_ == 3 && !isPlanar_ && !hasAlpha_;
 }
 
 bool BitmapSampleReader::hasConsistentLayout(const BitmapImageRep& bitmap) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,11 @@ public:
     int components() const { return components_; }  // bytes per pixel written by read
     // count (1..256) pixels of row y from column x into out; answers the bytes written.
     int read(int x, int y, int count, uint8_t* out) const;
+    // Row y as it would be read, in the bitmap's own memory, where the bitmap holds exactly
+    // those bytes (8-bit meshed RGB without alpha read as RGB); nullptr otherwise.
+    const uint8_t* directRow(int y) const {
+        return direct_ ? planes_[0] + static_cast<size_t>(y) * bytesPerRow_ : nullptr;
+    }
 
 private:
     uint8_t* planes_[5];
@@ -32,4 +38,5 @@ private:
     bool hasAlpha_;
     int components_;
     const std::string* readAs_;  // the colour space name handed to the row reader
+    bool direct_;
 };

@@ -35,11 +35,16 @@ void writeImageData(const BitmapImageRep& bitmap, QVNullEncodeFilter& head) {
     BitmapSampleReader reader(bitmap, code);
     uint8_t piece[BitmapSampleReader::maximumPiece * 4];
     int w = bitmap.pixelsWide(), h = bitmap.pixelsHigh();
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        if (const uint8_t* row = reader.directRow(y)) {
+            head.processBytes(row, 3 * w);
+            continue;
+        }
         for (int x = 0; x < w; x += BitmapSampleReader::maximumPiece) {
             int count = std::min(BitmapSampleReader::maximumPiece, w - x);
             head.processBytes(piece, reader.read(x, y, count, piece));
         }
+    }
 }
 
 Data writeLevel1EPS(const BitmapImageRep& bitmap) {

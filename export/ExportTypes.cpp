@@ -5,21 +5,24 @@
 
 #include "export/EPSWriter.h"
 #include "export/JPEGOutput.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
 
 namespace {
 constexpr int exportQuality = 75;
-constexpr float tiffJPEGFactor = 10.0f;
+// The compression and factor of export types 0, 1 and 2.
+constexpr int tiffCompressions[3] = {1, 5, 6};
+constexpr float tiffFactors[3] = {0.0f, 0.0f, 10.0f};
 const char* const exportTypeNames[] = {"TIFF",          "TIFF with LZW", "TIFF with JPEG",
                                        "EPS",           "EPS with JPEG", "JPEG"};
 }  // namespace
 
 Data dataForBitmap(const BitmapImageRep& bitmap, int exportType) {
     switch (exportType) {
-    case 0: return bitmap.TIFFRepresentationUsingCompression(1, 0.0f);
-    case 1: return bitmap.TIFFRepresentationUsingCompression(5, 0.0f);
-    case 2: return bitmap.TIFFRepresentationUsingCompression(6, tiffJPEGFactor);
+    case 0:
+    case 1:
+    case 2: return bitmap.TIFFRepresentationUsingCompression(tiffCompressions[exportType], tiffFactors[exportType]);
     case 3: return writeLevel1EPS(bitmap);
     case 4: return writeEPSJpgQFactor(bitmap, exportQuality);
     case 5: return writeJFIFJpgQFactor(bitmap, exportQuality);
@@ -38,6 +41,21 @@ const char* exportTypeName(int exportType) {
 }
 
 bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int exportType, std::string* error) {
+    // TIFF goes to the file as it is made.
+    if (exportType >= 0 && exportType <= 2) {
+        AtomicFile file(path);
+        const bool made = file.isOpen() && bitmap.writeTIFFUsingCompression(file, tiffCompressions[exportType],
+                                                                           tiffFactors[exportType]);
+        if (!made && file.isOpen() && !file.error()) {
+            *error = std::string("cannot make the ") + exportTypeName(exportType) + " data for " + path;
+            return false;
+        }
+        if (!made || !file.commit()) {
+            *error = "cannot write " + path + ": " + std::strerror(file.error());
+            return false;
+        }
+        return true;
+    }
     Data data = dataForBitmap(bitmap, exportType);
     if (data.empty()) {
         *error = std::string("cannot make the ") + exportTypeName(exportType) + " data for " + path;

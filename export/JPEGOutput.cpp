@@ -127,11 +127,15 @@ void compress(Job* job, const BitmapImageRep& bitmap, int qFactor, const BitmapS
     jpeg_start_compress(&cinfo, TRUE);
     int w = bitmap.pixelsWide(), h = bitmap.pixelsHigh();
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; x += BitmapSampleReader::maximumPiece) {
-            int count = std::min(BitmapSampleReader::maximumPiece, w - x);
-            reader.read(x, y, count, row + x * reader.components());
+        // libjpeg only reads the rows it is given.
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(reader.directRow(y))};
+        if (!rows[0]) {
+            rows[0] = row;
+            for (int x = 0; x < w; x += BitmapSampleReader::maximumPiece) {
+                int count = std::min(BitmapSampleReader::maximumPiece, w - x);
+                reader.read(x, y, count, row + x * reader.components());
+            }
         }
-        JSAMPROW rows[1] = {row};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);

@@ -16,8 +16,9 @@
 
 namespace {
 
-// Dimensions a parameter dictionary may ask for; a hostile one cannot make us allocate more.
-constexpr int kMaxDictionaryDimension = 1024;
+// Dimensions a parameter dictionary or an archive may ask for; a hostile one cannot make a
+// caller allocate more for a vector.
+constexpr unsigned kMaxStoredDimension = 1024;
 
 // Index of the first sample whose abscissa is greater than x, or n when none: a bisection of
 // at most 20 halvings that stops at a window of 5 samples or fewer, then a scan.
@@ -186,7 +187,9 @@ bool QVConstantSpline::decode(Unarchiver& coder) {
     if (!coder.decodeUnsignedInt(&dimension) || !coder.decodeUnsignedInt(&count) ||
         !coder.decodeArray(&coordinates))
         return false;
-    if (dimension == 0 || coordinates.size() != uint64_t(dimension) * count) return false;
+    if (dimension == 0 || dimension > kMaxStoredDimension ||
+        coordinates.size() != uint64_t(dimension) * count)
+        return false;
     dimension_ = dimension;
     numSamples_ = count;
     samples_ = std::move(coordinates);
@@ -216,7 +219,7 @@ void QVConstantSpline::loadParameterDictionary(const PropertyList& dictionary) {
     const PropertyList* dimensionEntry = dictionary.objectForKey("Dimension");
     const int dimension = dimensionEntry ? intValue(dimensionEntry->stringValue()) : 0;
     if (dimension <= 0) fail("initWithParameterDictionary:", "Number of dimensions must be positive");
-    if (dimension > kMaxDictionaryDimension) fail("initWithParameterDictionary:", "Dimension out of range");
+    if (unsigned(dimension) > kMaxStoredDimension) fail("initWithParameterDictionary:", "Dimension out of range");
     setDimension(static_cast<unsigned>(dimension));
     // Looked up through an index: a long hostile dictionary must not make this quadratic.
     std::unordered_map<std::string, const PropertyList*> entries;

@@ -151,7 +151,7 @@ bool QVFunctionParser::parseExpression(Scanner& scanner) {
         else
             return true;
         if (!parseTerm(scanner)) return false;
-        addToken(op);
+        if (!addToken(scanner, op)) return false;
     }
 }
 
@@ -168,7 +168,7 @@ bool QVFunctionParser::parseTerm(Scanner& scanner) {
         else
             return true;
         if (!parseFactor(scanner)) return false;
-        addToken(op);
+        if (!addToken(scanner, op)) return false;
     }
 }
 
@@ -176,7 +176,7 @@ bool QVFunctionParser::parseFactor(Scanner& scanner) {
     if (!parseSign(scanner)) return false;
     while (scanner.scanString("^")) {
         if (!parseSign(scanner)) return false;
-        addToken(Pow);
+        if (!addToken(scanner, Pow)) return false;
     }
     return true;
 }
@@ -190,15 +190,13 @@ bool QVFunctionParser::parseSign(Scanner& scanner) {
             break;
     }
     if (!parseValue(scanner)) return false;
-    if (negative) addToken(Neg);
-    return true;
+    return !negative || addToken(scanner, Neg);
 }
 
 bool QVFunctionParser::parseValue(Scanner& scanner) {
     double number;
     if (scanner.scanDouble(&number)) {
-        addToken(Value, number);
-        return true;
+        return addToken(scanner, Value, number);
     }
     if (scanner.scanString("(")) {
         if (!parseExpression(scanner)) return false;
@@ -211,11 +209,11 @@ bool QVFunctionParser::parseValue(Scanner& scanner) {
     for (const Function& function : kFunctions) {
         if (identifier == function.name) {
             if (!parseArgumentList(scanner, function.arguments)) return false;
-            addToken(function.type);
-            return true;
+            return addToken(scanner, function.type);
         }
     }
-    if (parseVariable(scanner, identifier) || parseConstant(scanner, identifier)) return true;
+    if (variableIndex(identifier) >= 0) return parseVariable(scanner, identifier);
+    if (identifier == "pi" || identifier == "e") return parseConstant(scanner, identifier);
     return setErrorString("Unknown identifier", scanner);
 }
 
@@ -232,26 +230,26 @@ bool QVFunctionParser::parseArgumentList(Scanner& scanner, int count) {
     return true;
 }
 
-bool QVFunctionParser::parseVariable(Scanner&, const std::string& identifier) {
+bool QVFunctionParser::parseVariable(Scanner& scanner, const std::string& identifier) {
     int index = variableIndex(identifier);
     if (index < 0) return false;
-    addToken(Variable, index);
-    return true;
+    return addToken(scanner, Variable, index);
 }
 
-bool QVFunctionParser::parseConstant(Scanner&, const std::string& identifier) {
-    if (identifier == "pi")
-        addToken(Value, 2.0 * std::acos(0.0));
-    else if (identifier == "e")
-        addToken(Value, std::exp(1.0));
-    else
-        return false;
-    return true;
+bool QVFunctionParser::parseConstant(Scanner& scanner, const std::string& identifier) {
+    if (identifier == "pi") return addToken(scanner, Value, 2.0 * std::acos(0.0));
+    if (identifier == "e") return addToken(scanner, Value, std::exp(1.0));
+    return false;
 }
 
-void QVFunctionParser::addToken(int32_t type, double value) {
-    if (stackCnt_ >= kMaxTokens) return;
+bool QVFunctionParser::addToken(const Scanner& scanner, int32_t type, double value) {
+    // A formula whose program does not fit is refused, and no part of it is left to evaluate.
+    if (stackCnt_ >= kMaxTokens) {
+        stackCnt_ = 0;
+        return setErrorString("Formula too long", scanner);
+    }
     stack_[stackCnt_++] = Token{type, value};
+    return true;
 }
 
 bool QVFunctionParser::setErrorString(const char* message, const Scanner& scanner) {

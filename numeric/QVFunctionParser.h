@@ -75,7 +75,8 @@ private:
     bool parseArgumentList(Scanner& scanner, int count);
     bool parseVariable(Scanner& scanner, const std::string& identifier);
     bool parseConstant(Scanner& scanner, const std::string& identifier);
-    void addToken(int32_t type, double value = 0.0);
+    // Appends a token; false with the error "Formula too long" when the program is full.
+    bool addToken(const Scanner& scanner, int32_t type, double value = 0.0);
     bool setErrorString(const char* message, const Scanner& scanner);
     int variableIndex(const std::string& name) const;
     void measureDepth();

@@ -140,13 +140,15 @@ std::shared_ptr<BitmapImageRep> decodeBMP(const Data& data) {
 
     // Only 16- and 32-bit pixels hold an alpha field; a mask given with other depths is unused.
     const bool alpha = h.alpha.mask != 0 && (h.bitCount == 16 || h.bitCount == 32);
+    // Run-length pixels are expanded into one index a pixel first.
+    const uint64_t indexBytes = runs ? uint64_t(h.width) * uint64_t(h.height) : 0;
     auto rep = makeDecodedBitmap(uint64_t(h.width), uint64_t(h.height), alpha ? 4 : 3, alpha,
-                                 NSCalibratedRGBColorSpace, messages);
+                                 NSCalibratedRGBColorSpace, messages, indexBytes);
     if (!rep) return nullptr;
     const uint32_t width = uint32_t(h.width), height = uint32_t(h.height);
     std::unique_ptr<uint8_t[]> indices;
     if (runs) {
-        indices.reset(new (std::nothrow) uint8_t[size_t(width) * height]());
+        indices.reset(new (std::nothrow) uint8_t[indexBytes]());
         if (!indices) return messages.fail("out of memory");
         if (!expandRuns(file + pixelOffset, file + size, int(h.bitCount), width, height,
                         indices.get()))

@@ -1,6 +1,9 @@
 #include "platform/image/BitmapImageRep.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <new>
 
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/Decoders.h"
@@ -43,9 +46,12 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithBitmapDataPlanes(
         const uint64_t planeBytes = uint64_t(bytesPerRow) * uint64_t(pixelsHigh);
         const uint64_t total = planeBytes * uint64_t(planeCount);
         if (total > maximumBufferBytes) return nullptr;
-        rep->ownedData_.reset(new (std::nothrow) uint8_t[total]());
-        if (!rep->ownedData_) return nullptr;
-        for (int i = 0; i < planeCount; ++i) rep->planes_[i] = rep->ownedData_.get() + i * planeBytes;
+        try {
+            rep->ownedData_.resize(total);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        for (int i = 0; i < planeCount; ++i) rep->planes_[i] = rep->ownedData_.data() + i * planeBytes;
     } else {
         for (int i = 0; i < planeCount; ++i) {
             if (planes[i] == nullptr) return nullptr;
@@ -65,8 +71,29 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithBitmapDataPlanes(
     return rep;
 }
 
+std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithLayout(int pixelsWide, int pixelsHigh, int bitsPerSample,
+                                                               int samplesPerPixel, bool hasAlpha, bool isPlanar,
+                                                               const std::string& colorSpaceName) {
+    // The checks of a bitmap over caller memory, then no memory at all.
+    uint8_t none = 0;
+    uint8_t* const planes[5] = {&none, &none, &none, &none, &none};
+    auto rep = initWithBitmapDataPlanes(planes, pixelsWide, pixelsHigh, bitsPerSample, samplesPerPixel,
+                                        hasAlpha, isPlanar, colorSpaceName, 0, 0);
+    if (rep) std::fill(std::begin(rep->planes_), std::end(rep->planes_), nullptr);
+    return rep;
+}
+
 std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithData(const Data& data) {
     return decodeBitmap(data);
+}
+
+bool BitmapImageRep::releaseOwnedData(Data* pixels) {
+    if (ownedData_.empty()) return false;
+    *pixels = std::move(ownedData_);
+    ownedData_ = Data();
+    for (uint8_t*& plane : planes_) plane = nullptr;
+    pixelsWide_ = pixelsHigh_ = 0;
+    return true;
 }
 
 void BitmapImageRep::getBitmapDataPlanes(uint8_t* planes[5]) const {

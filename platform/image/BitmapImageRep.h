@@ -8,6 +8,8 @@
 #include "platform/foundation/Data.h"
 #include "platform/image/ImageRep.h"
 
+class AtomicFile;
+
 // A raster picture: up to five planes of samples of 1, 2, 4 or 8 bits, meshed (all samples of a
 // pixel together in plane 0) or planar (one plane per sample). Rows run top to bottom; each
 // starts on a byte boundary, bytesPerRow apart. Colour samples of a bitmap with alpha are
@@ -22,6 +24,11 @@ public:
         uint8_t* const* planes, int pixelsWide, int pixelsHigh, int bitsPerSample,
         int samplesPerPixel, bool hasAlpha, bool isPlanar, const std::string& colorSpaceName,
         int bytesPerRow, int bitsPerPixel);
+    // A bitmap that describes a picture without holding its pixels: no planes, nothing to read.
+    // nullptr when the layout is impossible.
+    static std::shared_ptr<BitmapImageRep> initWithLayout(int pixelsWide, int pixelsHigh, int bitsPerSample,
+                                                          int samplesPerPixel, bool hasAlpha, bool isPlanar,
+                                                          const std::string& colorSpaceName);
     // Decodes TIFF, PNG, JPEG, GIF, BMP or PNM bytes; nullptr (and one log line) when it cannot.
     static std::shared_ptr<BitmapImageRep> initWithData(const Data& data);
 
@@ -35,6 +42,9 @@ public:
     int numberOfPlanes() const { return isPlanar_ ? samplesPerPixel_ : 1; }
 
     void getBitmapDataPlanes(uint8_t* planes[5]) const;  // unused planes set to nullptr
+    // Hands the bitmap's own memory (all planes, one after the other) over to pixels and leaves
+    // the bitmap without pixels (0 x 0, no planes); false for a bitmap over caller memory.
+    bool releaseOwnedData(Data* pixels);
     uint8_t* bitmapData() const { return planes_[0]; }   // plane 0
 
     // The TIFF compression the picture came with or will be written with: 1 none, 5 LZW,
@@ -45,6 +55,9 @@ public:
     // TIFF file bytes; empty Data ("no data") on failure or an unknown compression code.
     Data TIFFRepresentationUsingCompression(int compression, float factor) const;
     Data TIFFRepresentation() const;  // with its own compression and factor
+    // The same bytes written to the file as they are made; false when they cannot be made or
+    // written, which the file's error() tells apart. The file is not committed.
+    bool writeTIFFUsingCompression(AtomicFile& file, int compression, float factor) const;
 
     static std::vector<std::string> imageFileTypes();  // bitmap file extensions, lower case
 
@@ -55,7 +68,7 @@ private:
     BitmapImageRep() = default;
 
     uint8_t* planes_[5] = {};
-    std::unique_ptr<uint8_t[]> ownedData_;
+    Data ownedData_;
     int bitsPerSample_ = 0;
     int samplesPerPixel_ = 0;
     bool hasAlpha_ = false;

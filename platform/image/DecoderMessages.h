@@ -22,6 +22,7 @@ public:
     std::shared_ptr<BitmapImageRep> fail(const std::string& reason) const;
     // Logs the collected messages (warnings of a decode that succeeded).
     void logWarnings() const;
+    const std::vector<std::string>& messages() const { return messages_; }
 
 private:
     std::string format_;

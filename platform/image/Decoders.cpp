@@ -1,6 +1,9 @@
 #include "platform/image/Decoders.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
@@ -8,9 +11,17 @@
 
 namespace {
 
+bool startsWith(const uint8_t* bytes, size_t size, const char* signature, size_t length) {
+    return size >= length && memcmp(bytes, signature, length) == 0;
+}
 bool startsWith(const Data& data, const char* signature) {
-    const size_t length = strlen(signature);
-    return data.size() >= length && memcmp(data.data(), signature, length) == 0;
+    return startsWith(data.data(), data.size(), signature, strlen(signature));
+}
+
+// Classic and big TIFF, either byte order.
+bool hasTIFFSignature(const uint8_t* bytes, size_t size) {
+    return startsWith(bytes, size, "II*\0", 4) || startsWith(bytes, size, "MM\0*", 4) ||
+           startsWith(bytes, size, "II+\0", 4) || startsWith(bytes, size, "MM\0+", 4);
 }
 
 }  // namespace
@@ -32,14 +43,16 @@ std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data) {
 std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
                                                   int samplesPerPixel, bool hasAlpha,
                                                   const std::string& colorSpaceName,
-                                                  const DecoderMessages& messages) {
+                                                  const DecoderMessages& messages,
+                                                  uint64_t workingBytes) {
     if (pixelsWide < 1 || pixelsHigh < 1) {
         messages.fail("empty picture");
         return nullptr;
     }
     // Checked in 64 bits before the narrowing below, so absurd sizes cannot wrap.
-    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX ||
-        pixelsWide * pixelsHigh * uint64_t(samplesPerPixel) > BitmapImageRep::maximumBufferBytes) {
+    const uint64_t limit = BitmapImageRep::maximumBufferBytes;
+    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX || workingBytes > limit ||
+        pixelsWide * pixelsHigh * uint64_t(samplesPerPixel) > limit - workingBytes) {
         messages.fail("picture of " + std::to_string(pixelsWide) + " x " +
                       std::to_string(pixelsHigh) + " pixels is too large");
         return nullptr;
@@ -80,3 +93,27 @@ void premultiplyAlpha(BitmapImageRep* rep) {
     }
 }
 
+
+bool isTIFFFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info{};
+    uint8_t head[4];
+    const bool tiff = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, head, 4, 0) == 4 &&
+                      hasTIFFSignature(head, 4);
+    ::close(fd);
+    return tiff;
+}
+
+std::shared_ptr<BitmapImageRep> decodeTIFFAtPath(const std::string& path, bool pixels) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info{};
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        if (fd >= 0) ::close(fd);
+        logLine("Cannot read the file " + path);
+        return nullptr;
+    }
+    auto rep = decodeTIFFFile(fd, uint64_t(info.st_size), pixels);
+    ::close(fd);
+    return rep;
+}

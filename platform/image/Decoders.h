@@ -14,6 +14,14 @@ class DecoderMessages;
 // allocating it.
 std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data);  // by the file's signature
 std::shared_ptr<BitmapImageRep> decodeTIFF(const Data& data);
+// A TIFF file read by libtiff strip by strip from the open file of that size, never whole
+// into memory; with pixels false only its tags are read, and the bitmap describes the picture
+// without holding pixels (no planes).
+std::shared_ptr<BitmapImageRep> decodeTIFFFile(int fd, uint64_t size, bool pixels);
+// Whether path names a regular file that begins as a TIFF file does.
+bool isTIFFFile(const std::string& path);
+// decodeTIFFFile of the file at path; nullptr after one log line when it cannot be opened.
+std::shared_ptr<BitmapImageRep> decodeTIFFAtPath(const std::string& path, bool pixels);
 std::shared_ptr<BitmapImageRep> decodePNG(const Data& data);
 std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data);
 std::shared_ptr<BitmapImageRep> decodeGIF(const Data& data);
@@ -21,11 +29,13 @@ std::shared_ptr<BitmapImageRep> decodeBMP(const Data& data);
 std::shared_ptr<BitmapImageRep> decodePNM(const Data& data);
 
 // An 8-bit meshed bitmap of its own memory for a decoder to fill; nullptr and the failure
-// logged through messages when it would be too large.
+// logged through messages when it would be too large. The decoder's other buffers of the
+// same picture (workingBytes) count against the same limit.
 std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
                                                   int samplesPerPixel, bool hasAlpha,
                                                   const std::string& colorSpaceName,
-                                                  const DecoderMessages& messages);
+                                                  const DecoderMessages& messages,
+                                                  uint64_t workingBytes = 0);
 // Multiplies the colour samples by the alpha sample (the last), for pictures whose files keep
 // them apart: bitmaps hold premultiplied colour.
 void premultiplyAlpha(BitmapImageRep* rep);

@@ -20,7 +20,7 @@ struct Source {
 int readBytes(GifFileType* gif, GifByteType* out, int length) {
     auto* source = static_cast<Source*>(gif->UserData);
     const size_t n = std::min(size_t(length), source->data->size() - source->position);
-    memcpy(out, source->data->data() + source->position, n);
+    if (n > 0) memcpy(out, source->data->data() + source->position, n);  // empty data has no address
     source->position += n;
     return int(n);
 }

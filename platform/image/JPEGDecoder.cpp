@@ -1,4 +1,5 @@
 // JPEG (JFIF, Exif, Adobe) through libjpeg, and the quality estimate of a JPEG stream.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,7 @@ struct ErrorManager {
     jpeg_error_mgr base;
     jmp_buf escape;
     DecoderMessages* messages;
-    bool reachedEnd;    // the data ended before the picture did
+    bool reachedEnd;    // the data ended, or broke off, before the picture did
     bool tooManyScans;  // stopped by limitScans
 };
 
@@ -39,7 +40,10 @@ void exitToCaller(j_common_ptr cinfo) {
 void emitMessage(j_common_ptr cinfo, int level) {
     if (level >= 0) return;  // trace messages
     auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF) manager->reachedEnd = true;
+    // libjpeg pads what is missing and goes on; a picture it had to pad is not the file's.
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE)
+        manager->reachedEnd = true;
     if (cinfo->err->num_warnings++ == 0) collectMessage(cinfo);
 }
 
@@ -108,6 +112,17 @@ int estimateQuality(const jpeg_decompress_struct& cinfo) {
     return best;
 }
 
+// The bytes of the coefficient buffer libjpeg keeps for the whole picture of a progressive
+// file; 0 for a sequential one, decoded a few rows at a time.
+uint64_t coefficientBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode) return 0;
+    uint64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        bytes += uint64_t(cinfo.comp_info[c].width_in_blocks) *
+                 cinfo.comp_info[c].height_in_blocks * sizeof(JBLOCK);
+    return bytes;
+}
+
 float factorOfQuality(int quality) { return quality > 0 ? float(100 - quality) : 0.0f; }
 
 // One decompression. The steps that call libjpeg are small functions of their own holding
@@ -133,8 +148,13 @@ struct Decompression {
         return true;
     }
 
-    bool readPixels(uint8_t* base, int bytesPerRow) {
+    // libjpeg's own buffers (the coefficients of a progressive file) share the limit with the
+    // bitmap of bitmapBytes.
+    bool readPixels(uint8_t* base, int bytesPerRow, uint64_t bitmapBytes) {
         if (setjmp(manager.escape)) return false;
+        // At least 1: 0 would mean no limit.
+        cinfo.mem->max_memory_to_use =
+            long(std::max<uint64_t>(1, BitmapImageRep::maximumBufferBytes - bitmapBytes));
         jpeg_start_decompress(&cinfo);
         while (cinfo.output_scanline < cinfo.output_height && !manager.reachedEnd) {
             JSAMPROW row = base + size_t(cinfo.output_scanline) * bytesPerRow;
@@ -173,10 +193,11 @@ std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) {
         break;
     }
     auto rep = makeDecodedBitmap(cinfo.image_width, cinfo.image_height, samples, false, *space,
-                                 messages);
+                                 messages, coefficientBytes(cinfo));
     if (!rep) return nullptr;
     const int quality = estimateQuality(cinfo);
-    if (!jpeg.readPixels(rep->bitmapData(), rep->bytesPerRow()))
+    if (!jpeg.readPixels(rep->bitmapData(), rep->bytesPerRow(),
+                         uint64_t(rep->bytesPerRow()) * uint64_t(rep->pixelsHigh())))
         return messages.fail(
             jpeg.manager.reachedEnd     ? "the data ends early"
             : jpeg.manager.tooManyScans ? "more than " + std::to_string(maximumScans) + " scans"

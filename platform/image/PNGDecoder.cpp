@@ -44,9 +44,23 @@ struct Decompression {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, messages, collectError,
                                      collectWarning);
         if (png) info = png_create_info_struct(png);
-        if (info) png_set_read_fn(png, &source, readBytes);
+        if (info) {
+            png_set_read_fn(png, &source, readBytes);
+            limitMemory();
+        }
     }
     ~Decompression() { png_destroy_read_struct(&png, &info, nullptr); }
+
+    // libpng reads the chunks below whole into a buffer of the length they claim, which a
+    // hostile file sets near 2 GB; it only warns that a length is too large. We use none of
+    // them, so they are skipped unread. libpng's own limits are stated, not left to its build.
+    void limitMemory() {
+        static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL\0iCCP";
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, 8);
+        png_set_user_limits(png, 1000000, 1000000);
+        png_set_chunk_cache_max(png, 1000);
+        png_set_chunk_malloc_max(png, 8000000);
+    }
 
     // Reads the header and sets the transformations to the bitmap's layout.
     bool readHeader() {

@@ -1,8 +1,12 @@
 // TIFF through libtiff, keeping the file's own layout wherever a bitmap can hold it.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
+#include "platform/foundation/ThreadPool.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/DecoderMessages.h"
@@ -148,13 +152,60 @@ bool readStrips(TIFF* tiff, const Layout& layout, const RowConverter& converter,
                 BitmapImageRep* rep, uint8_t* const planes[5]) {
     const tmsize_t size = TIFFScanlineSize(tiff);
     if (size <= 0) return false;
-    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[size_t(size)]);
+    // Zeroed: some decoders (CCITT) leave the bits past a row's last pixel as they find them.
+    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[size_t(size)]());
     if (!row) return false;
     for (int plane = 0; plane < layout.planeCount(); ++plane)
         for (uint32_t y = 0; y < layout.height; ++y) {
             if (TIFFReadScanline(tiff, row.get(), y, uint16_t(plane)) < 0) return false;
             converter.convert(row.get(), planes[plane] + size_t(y) * rep->bytesPerRow(),
                               layout.width);
+        }
+    return true;
+}
+
+// The strips of a file read and decoded on every thread, each thread reading its run of
+// strips through a handle of its own (libtiff decodes every strip on its own). False, with the
+// library's message of the first strip that fails, as reading row by row would.
+bool readStripsAtOnce(TIFF* tiff, const Layout& layout, const RowConverter& converter,
+                      BitmapImageRep* rep, uint8_t* const planes[5], DecoderMessages& messages) {
+    uint32_t rowsPerStrip = layout.height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, layout.height);
+    const uint32_t stripsPerPlane = (layout.height - 1) / rowsPerStrip + 1;
+    const int strips = int(stripsPerPlane * uint32_t(layout.planeCount()));
+    const tmsize_t scanline = TIFFScanlineSize(tiff), stripSize = TIFFStripSize(tiff);
+    if (scanline <= 0 || stripSize <= 0) return false;
+    // A handle of one's own converts JPEG's YCbCr to RGB as the first one was told to.
+    uint16_t photometric = 0;
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    ThreadPool pool;
+    std::vector<DecoderMessages> runMessages(size_t(pool.rangesFor(strips)), DecoderMessages("TIFF"));
+    std::vector<int> failedAt(runMessages.size(), strips);  // the strip each run failed at
+    pool.forEachRange(strips, [&](int run, int first, int end) {
+        DecoderMessages& said = runMessages[size_t(run)];
+        TIFF* own = openTIFFAgainForReading(tiff, &said);
+        if (own && photometric == PHOTOMETRIC_YCBCR) TIFFSetField(own, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        std::unique_ptr<uint8_t[]> strip(own ? new (std::nothrow) uint8_t[size_t(stripSize)]() : nullptr);
+        for (int s = first; s < end && strip; ++s) {
+            const uint32_t row = uint32_t(s) % stripsPerPlane * rowsPerStrip;
+            const uint32_t rows = std::min(rowsPerStrip, layout.height - row);
+            if (TIFFReadEncodedStrip(own, uint32_t(s), strip.get(), tmsize_t(rows) * scanline) < tmsize_t(rows) * scanline) {
+                failedAt[size_t(run)] = s;
+                break;
+            }
+            uint8_t* plane = planes[uint32_t(s) / stripsPerPlane];
+            for (uint32_t r = 0; r < rows; ++r)
+                converter.convert(strip.get() + size_t(r) * size_t(scanline),
+                                  plane + size_t(row + r) * rep->bytesPerRow(), layout.width);
+        }
+        if (!strip) failedAt[size_t(run)] = first;
+        if (own) TIFFClose(own);
+    });
+    for (size_t run = 0; run < runMessages.size(); ++run)
+        if (failedAt[run] < strips) {
+            for (const std::string& message : runMessages[run].messages()) messages.add(message);
+            return false;
         }
     return true;
 }
@@ -166,7 +217,7 @@ bool readTiles(TIFF* tiff, const Layout& layout, const RowConverter& converter,
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
     const tmsize_t size = TIFFTileSize(tiff), rowSize = TIFFTileRowSize(tiff);
     if (tileWidth == 0 || tileHeight == 0 || size <= 0 || rowSize <= 0) return false;
-    std::unique_ptr<uint8_t[]> tile(new (std::nothrow) uint8_t[size_t(size)]);
+    std::unique_ptr<uint8_t[]> tile(new (std::nothrow) uint8_t[size_t(size)]());
     if (!tile) return false;
     for (int plane = 0; plane < layout.planeCount(); ++plane)
         for (uint32_t y = 0; y < layout.height; y += tileHeight)
@@ -198,7 +249,10 @@ std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
     uint8_t* planes[5];
     rep->getBitmapDataPlanes(planes);
     const RowConverter converter(tiff, layout);
+    // Strips are read (and decoded) on every thread.
+    const bool atOnce = TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
     const bool read = TIFFIsTiled(tiff) ? readTiles(tiff, layout, converter, rep.get(), planes)
+                      : atOnce          ? readStripsAtOnce(tiff, layout, converter, rep.get(), planes, messages)
                                         : readStrips(tiff, layout, converter, rep.get(), planes);
     if (!read) return messages.fail("corrupt data");
     if (layout.unassociatedAlpha) premultiplyAlpha(rep.get());
@@ -210,11 +264,17 @@ std::shared_ptr<BitmapImageRep> readConverted(TIFF* tiff, const Layout& layout,
                                               DecoderMessages& messages) {
     char problem[1024] = "";
     TIFFRGBAImage image;
-    if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&image, tiff, 0, problem))
+    // Stopping on the first strip or tile that cannot be read, so that a file without its
+    // pixels is refused rather than shown blank.
+    if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&image, tiff, 1, problem))
         return messages.fail(problem);
     const bool alpha = image.alpha != 0;
+    // The whole picture as 32-bit pixels, and libtiff's buffer of one strip or tile, come on
+    // top of the bitmap.
+    const uint64_t rasterBytes = uint64_t(layout.width) * layout.height * sizeof(uint32_t);
+    const uint64_t piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
     auto rep = makeDecodedBitmap(layout.width, layout.height, alpha ? 4 : 3, alpha,
-                                 NSCalibratedRGBColorSpace, messages);
+                                 NSCalibratedRGBColorSpace, messages, rasterBytes + piece);
     std::unique_ptr<uint32_t[]> raster;
     if (rep) raster.reset(new (std::nothrow) uint32_t[size_t(layout.width) * layout.height]);
     bool read = false;
@@ -238,8 +298,63 @@ std::shared_ptr<BitmapImageRep> readConverted(TIFF* tiff, const Layout& layout,
     return rep;
 }
 
+// Uncompressed strips and tiles have the sizes the layout gives them: false when the file is
+// too short to hold them all, which is known before anything is allocated for the pixels.
+bool holdsUncompressedData(TIFF* tiff, const Layout& layout, uint64_t fileSize) {
+    uint16_t compression;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_NONE) return true;
+    const bool tiled = TIFFIsTiled(tiff);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint32_t rowsPerStrip = layout.height;
+    if (!tiled) TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, layout.height);
+    const uint32_t stripsPerPlane = (layout.height - 1) / rowsPerStrip + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t firstRow = (i % stripsPerPlane) * rowsPerStrip;
+        const uint64_t size = tiled ? TIFFTileSize64(tiff)
+                                    : TIFFVStripSize64(tiff, std::min(rowsPerStrip,
+                                                                      layout.height - firstRow));
+        const uint64_t offset = TIFFGetStrileOffset(tiff, i);
+        if (offset > fileSize || size > fileSize - offset) return false;
+    }
+    return true;
+}
+
+// The bitmap the decode would give, without its pixels, with the same refusals of sizes.
+std::shared_ptr<BitmapImageRep> layoutOnly(TIFF* tiff, const Layout& layout, bool native,
+                                           DecoderMessages& messages) {
+    int bits = 8, samples = 3;
+    bool alpha = false, planar = false;
+    const std::string* space = &NSCalibratedRGBColorSpace;
+    uint64_t bytes;
+    if (native) {
+        bits = layout.outputBits(), samples = layout.outputSamples(), alpha = layout.hasAlpha;
+        planar = layout.planar(), space = layout.colorSpace;
+        bytes = (uint64_t(layout.width) * bits * (planar ? 1 : samples) + 7) / 8 * layout.height * layout.planeCount();
+    } else {
+        char problem[1024] = "";
+        TIFFRGBAImage image;
+        if (!TIFFRGBAImageOK(tiff, problem) || !TIFFRGBAImageBegin(&image, tiff, 0, problem))
+            return messages.fail(problem);
+        alpha = image.alpha != 0;
+        TIFFRGBAImageEnd(&image);
+        samples = alpha ? 4 : 3;
+        bytes = uint64_t(layout.width) * layout.height * samples;
+    }
+    if (bytes > BitmapImageRep::maximumBufferBytes)
+        return messages.fail("picture of " + std::to_string(layout.width) + " x " +
+                             std::to_string(layout.height) + " pixels is too large");
+    auto rep = BitmapImageRep::initWithLayout(int(layout.width), int(layout.height), bits, samples,
+                                              alpha, planar, *space);
+    return rep ? rep : messages.fail("unsupported layout");
+}
+
+// The size of the file the handle reads.
+uint64_t fileSize(TIFF* tiff) { return uint64_t(TIFFGetSizeProc(tiff)(TIFFClientdata(tiff))); }
+
 // The platform's code and factor for the file's compression.
-void readCompression(TIFF* tiff, const Data& data, BitmapImageRep* rep) {
+void readCompression(TIFF* tiff, BitmapImageRep* rep) {
     uint16_t compression;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     if (compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG) {
@@ -251,13 +366,18 @@ void readCompression(TIFF* tiff, const Data& data, BitmapImageRep* rep) {
     void* tables = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tableLength, &tables) && tables)
         factor = estimateJPEGFactor(static_cast<const uint8_t*>(tables), tableLength);
-    uint64_t *offsets = nullptr, *counts = nullptr;
+    // Else the tables of the first strip or tile, read as it is stored.
     const bool tiled = TIFFIsTiled(tiff);
-    if (factor == 0 &&
-        TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets) &&
-        TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) &&
-        offsets && counts && offsets[0] < data.size() && counts[0] <= data.size() - offsets[0])
-        factor = estimateJPEGFactor(data.data() + offsets[0], size_t(counts[0]));
+    const uint64_t offset = TIFFGetStrileOffset(tiff, 0), count = TIFFGetStrileByteCount(tiff, 0);
+    const uint64_t size = fileSize(tiff);
+    std::unique_ptr<uint8_t[]> first;
+    if (factor == 0 && count > 0 && offset < size && count <= size - offset)
+        first.reset(new (std::nothrow) uint8_t[size_t(count)]);
+    if (first) {
+        const tmsize_t n = tiled ? TIFFReadRawTile(tiff, 0, first.get(), tmsize_t(count))
+                                 : TIFFReadRawStrip(tiff, 0, first.get(), tmsize_t(count));
+        if (n > 0) factor = estimateJPEGFactor(first.get(), size_t(n));
+    }
     rep->setCompression(6, factor);
 }
 
@@ -273,8 +393,8 @@ void readResolution(TIFF* tiff, BitmapImageRep* rep) {
                       float(rep->pixelsHigh() * 72.0 / (y * perInch))});
 }
 
-std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, const Data& data,
-                                              DecoderMessages& messages) {
+// The picture of the first directory; with pixels false its layout alone, from the tags.
+std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, bool pixels, DecoderMessages& messages) {
     Layout layout;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
         !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height) || layout.width == 0 ||
@@ -291,10 +411,13 @@ std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, const Data& data,
         (tileWidth > (uint64_t(layout.width) + 15) / 16 * 16 ||
          tileHeight > (uint64_t(layout.height) + 15) / 16 * 16))
         return messages.fail("tiles larger than the picture");
-    auto rep = nativeLayout(tiff, &layout) ? readNative(tiff, layout, messages)
-                                           : readConverted(tiff, layout, messages);
+    if (!holdsUncompressedData(tiff, layout, fileSize(tiff))) return messages.fail("the data ends early");
+    const bool native = nativeLayout(tiff, &layout);
+    auto rep = !pixels ? layoutOnly(tiff, layout, native, messages)
+               : native ? readNative(tiff, layout, messages)
+                        : readConverted(tiff, layout, messages);
     if (!rep) return nullptr;
-    readCompression(tiff, data, rep.get());
+    readCompression(tiff, rep.get());
     readResolution(tiff, rep.get());
     return rep;
 }
@@ -305,7 +428,17 @@ std::shared_ptr<BitmapImageRep> decodeTIFF(const Data& data) {
     DecoderMessages messages("TIFF");
     TIFF* tiff = openTIFFForReading(data, &messages);
     if (!tiff) return messages.fail("not a readable TIFF file");
-    auto rep = readDirectory(tiff, data, messages);
+    auto rep = readDirectory(tiff, true, messages);
+    TIFFClose(tiff);
+    if (rep) messages.logWarnings();
+    return rep;
+}
+
+std::shared_ptr<BitmapImageRep> decodeTIFFFile(int fd, uint64_t size, bool pixels) {
+    DecoderMessages messages("TIFF");
+    TIFF* tiff = openTIFFForReading(fd, size, &messages);
+    if (!tiff) return messages.fail("not a readable TIFF file");
+    auto rep = readDirectory(tiff, pixels, messages);
     TIFFClose(tiff);
     if (rep) messages.logWarnings();
     return rep;

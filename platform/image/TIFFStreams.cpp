@@ -1,23 +1,49 @@
 #include "platform/image/TIFFStreams.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/DecoderMessages.h"
 
 namespace {
 
+// Bytes in memory to read, a file to read, a growing buffer to write, or a file to write.
 struct Stream {
     const Data* input = nullptr;
+    int inputFile = -1;
     Data* output = nullptr;
+    AtomicFile* file = nullptr;
     uint64_t position = 0;
+    uint64_t fileSize = 0;
 };
 
 const Data& bytes(const Stream* s) { return s->input ? *s->input : *s->output; }
+uint64_t sizeOf(const Stream* s) { return s->file || s->inputFile >= 0 ? s->fileSize : bytes(s).size(); }
 
 tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
     auto* s = static_cast<Stream*>(handle);
+    if (s->file) {
+        const long n = size > 0 ? s->file->readAt(buffer, size_t(size), s->position) : 0;
+        if (n > 0) s->position += uint64_t(n);
+        return tmsize_t(n);
+    }
+    if (s->inputFile >= 0) {
+        tmsize_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(s->inputFile, static_cast<char*>(buffer) + done, size_t(size - done),
+                                      off_t(s->position));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            done += n;
+            s->position += uint64_t(n);
+        }
+        return done;
+    }
     const Data& data = bytes(s);
     if (size <= 0 || s->position >= data.size()) return 0;
     const uint64_t n = std::min<uint64_t>(uint64_t(size), data.size() - s->position);
@@ -28,6 +54,12 @@ tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
 
 tmsize_t writeProc(thandle_t handle, void* buffer, tmsize_t size) {
     auto* s = static_cast<Stream*>(handle);
+    if (s->file && size >= 0) {
+        if (!s->file->writeAt(buffer, size_t(size), s->position)) return -1;
+        s->position += uint64_t(size);
+        s->fileSize = std::max(s->fileSize, s->position);
+        return size;
+    }
     if (!s->output || size < 0) return -1;
     const uint64_t end = s->position + uint64_t(size);
     if (end > s->output->size()) s->output->resize(end);
@@ -40,7 +72,7 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     auto* s = static_cast<Stream*>(handle);
     int64_t base = 0;
     if (whence == SEEK_CUR) base = int64_t(s->position);
-    else if (whence == SEEK_END) base = int64_t(bytes(s).size());
+    else if (whence == SEEK_END) base = int64_t(sizeOf(s));
     const int64_t target = base + int64_t(offset);
     if (target < 0) return toff_t(-1);
     s->position = uint64_t(target);
@@ -52,7 +84,7 @@ int closeProc(thandle_t handle) {
     return 0;
 }
 
-toff_t sizeProc(thandle_t handle) { return bytes(static_cast<Stream*>(handle)).size(); }
+toff_t sizeProc(thandle_t handle) { return sizeOf(static_cast<Stream*>(handle)); }
 
 int mapProc(thandle_t handle, void** base, toff_t* size) {
     auto* s = static_cast<Stream*>(handle);
@@ -89,8 +121,30 @@ TIFF* openTIFFForReading(const Data& data, DecoderMessages* messages) {
     return open(stream, "r", messages);
 }
 
+TIFF* openTIFFForReading(int fd, uint64_t size, DecoderMessages* messages) {
+    auto* stream = new Stream;
+    stream->inputFile = fd;
+    stream->fileSize = size;
+    return open(stream, "r", messages);
+}
+
+TIFF* openTIFFAgainForReading(TIFF* tiff, DecoderMessages* messages) {
+    const auto* source = static_cast<const Stream*>(TIFFClientdata(tiff));
+    auto* stream = new Stream;
+    stream->input = source->input;
+    stream->inputFile = source->inputFile;
+    stream->fileSize = source->fileSize;
+    return open(stream, "r", messages);
+}
+
 TIFF* openTIFFForWriting(Data* data, DecoderMessages* messages) {
     auto* stream = new Stream;
     stream->output = data;
+    return open(stream, "w", messages);
+}
+
+TIFF* openTIFFForWriting(AtomicFile* file, DecoderMessages* messages) {
+    auto* stream = new Stream;
+    stream->file = file;
     return open(stream, "w", messages);
 }

@@ -138,11 +138,13 @@ TEST_F(Zoom, AFactorWithoutAnItemGetsOneTemporaryItemInFrontOfTheNextLarger) {
     const std::vector<std::pair<int, std::string>> withTwelve = {
         {-1, "12%"}, {250, "25%"}, {500, "50%"}, {1000, "100%"}, {2000, "200%"}, {4000, "400%"}};
     EXPECT_EQ(items(popup), withTwelve);
+    EXPECT_EQ(popup.selectedCell()->title(), "12%");  // the chooser shows the factor in use
 
     document->zoomToFactor(1.0 / 3, false);  // replaces the temporary item
     EXPECT_EQ(popup.cellAtRow(1, 0)->title(), "33%");
     EXPECT_EQ(popup.cellAtRow(1, 0)->tag(), -1);
     EXPECT_EQ(popup.numberOfRows(), 6);
+    EXPECT_EQ(popup.selectedRow(), 1);
 
     // The temporary item stands for the factor in use: choosing it does nothing.
     popup.selectCellAtRow(1, 0);

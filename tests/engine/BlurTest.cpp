@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/engine/BlurReference.h"
+#include "tests/support/ScopedThreadCount.h"
 
 namespace {
 
@@ -16,16 +17,20 @@ TEST(Blur, EqualsThePlainPassesOnAwkwardSizes) {
         {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 37}, {2, 1}, {2, 2}, {2, 3}, {2, 29}, {3, 1}, {4, 1},
         {37, 1}, {3, 3}, {4, 4}, {5, 2}, {10, 3}, {11, 5}, {21, 4}, {33, 7}, {101, 19}, {257, 63},
     };
-    for (auto [w, h] : sizes)
-        for (int passes = 0; passes <= 5; ++passes) {
-            auto store = randomStore(w, h, unsigned(w * 1000 + h * 10 + passes));
-            auto expected = store->copy();
-            plainBlur(*expected, passes);
-            store->performGaussianBlur(passes);
-            const size_t n = size_t(store->bytesPerRow()) * h;
-            ASSERT_TRUE(std::equal(store->bitmapData(), store->bitmapData() + n, expected->bitmapData()))
-                << w << " x " << h << ", " << passes << " passes";
-        }
+    // On one thread and in bands of rows and stripes of columns on several.
+    for (int threads : {1, 3, 16}) {
+        ScopedThreadCount count(threads);
+        for (auto [w, h] : sizes)
+            for (int passes = 0; passes <= 5; ++passes) {
+                auto store = randomStore(w, h, unsigned(w * 1000 + h * 10 + passes));
+                auto expected = store->copy();
+                plainBlur(*expected, passes);
+                store->performGaussianBlur(passes);
+                const size_t n = size_t(store->bytesPerRow()) * h;
+                ASSERT_TRUE(std::equal(store->bitmapData(), store->bitmapData() + n, expected->bitmapData()))
+                    << w << " x " << h << ", " << passes << " passes, " << threads << " threads";
+            }
+    }
 }
 
 TEST(Blur, ExtremeValuesDoNotOverflow) {

@@ -321,3 +321,54 @@ TEST(CompactBitmap, DrawsItsPixelsIntoItsFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit RGB bitmap over its own memory, rows `extra` bytes longer than the samples (filled
+// with 0xEE), every sample set; 144 dpi, JPEG compression with a factor.
+std::shared_ptr<BitmapImageRep> meshedRGB(int w, int h, int extra, bool withAlpha) {
+    const int samples = withAlpha ? 4 : 3;
+    auto rep = BitmapImageRep::initWithBitmapDataPlanes(nullptr, w, h, 8, samples, withAlpha, false,
+                                                        NSDeviceRGBColorSpace, samples * w + extra, 0);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = rep->bitmapData() + y * rep->bytesPerRow();
+        for (int i = 0; i < rep->bytesPerRow(); ++i)
+            row[i] = i >= samples * w ? 0xEE : (withAlpha && i % 4 == 3) ? 255 : uint8_t((i / samples) * 7 + (i % samples) * 50 + y * 3);
+    }
+    rep->setSize(Size{w / 2.0f, h / 2.0f});
+    rep->setCompression(6, 12.5f);
+    return rep;
+}
+
+TEST(CompactBitmap, RGBBitmapsCopiedOrTakenOverGiveTheStoreOfTheRowReader) {
+    for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {8, 5}, {9, 3}, {100, 4}, {16, 7}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        // The same colours with an opaque alpha go through the row reader.
+        auto expected = CompactBitmap::initWithBitmap(meshedRGB(w, h, 0, true).get());
+        const size_t n = size_t(expected->bytesPerRow()) * h;
+        auto same = [&](const CompactBitmap& store) {
+            EXPECT_EQ(store.pixelsWide(), w);
+            EXPECT_EQ(store.pixelsHigh(), h);
+            EXPECT_EQ(store.bytesPerRow(), expected->bytesPerRow());
+            EXPECT_EQ(store.frame(), Rect(0, 0, w / 2.0f, h / 2.0f));
+            EXPECT_EQ(store.compression(), 6);
+            EXPECT_FLOAT_EQ(store.factor(), 12.5f);
+            EXPECT_TRUE(std::equal(store.bitmapData(), store.bitmapData() + n, expected->bitmapData()));
+        };
+        same(*CompactBitmap::initWithBitmap(meshedRGB(w, h, 5, false).get()));  // padded rows copied
+        auto own = meshedRGB(w, h, 0, false);
+        const bool takeable = 3 * w % 8 == 0;
+        const uint8_t* pixels = own->bitmapData();
+        auto taken = CompactBitmap::initTakingBitmap(std::move(own));
+        same(*taken);
+        EXPECT_EQ(taken->bitmapData() == pixels, takeable) << "the bitmap's memory is taken over when it needs no padding";
+        // A bitmap someone else still holds is copied.
+        auto shared = meshedRGB(w, h, 0, false);
+        auto copied = CompactBitmap::initTakingBitmap(shared);
+        same(*copied);
+        EXPECT_NE(copied->bitmapData(), shared->bitmapData());
+        EXPECT_EQ(shared->pixelsWide(), w);
+    }
+}
+
+}  // namespace

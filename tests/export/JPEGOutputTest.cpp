@@ -190,3 +190,28 @@ TEST(ExportTypes, EachCodeGivesItsFileForm) {
     EXPECT_TRUE(dataForBitmap(*bitmap, 6).empty());
     EXPECT_TRUE(dataForBitmap(*bitmap, -1).empty());
 }
+
+namespace {
+
+// Rows of 8-bit RGB are read in the bitmap's memory; the same colours with an opaque alpha go
+// through the row reader. Both give the same files.
+TEST(ExportTypes, RGBRowsReadInPlaceGiveTheBytesOfRowsReadThroughTheReader) {
+    const int w = 300, h = 7;  // rows of more than one 256-pixel piece, with padding
+    auto rgb = BitmapImageRep::initWithBitmapDataPlanes(nullptr, w, h, 8, 3, false, false, NSCalibratedRGBColorSpace,
+                                                        3 * w + 13, 0);
+    auto rgba = BitmapImageRep::initWithBitmapDataPlanes(nullptr, w, h, 8, 4, true, false, NSCalibratedRGBColorSpace, 0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const uint8_t v = c == 3 ? 255 : uint8_t(x * (c + 1) + y * 37);
+                if (c < 3) rgb->bitmapData()[y * rgb->bytesPerRow() + 3 * x + c] = v;
+                rgba->bitmapData()[y * rgba->bytesPerRow() + 4 * x + c] = v;
+            }
+    for (int type : {3, 4, 5}) {
+        const Data direct = dataForBitmap(*rgb, type);
+        ASSERT_FALSE(direct.empty()) << type;
+        EXPECT_TRUE(direct == dataForBitmap(*rgba, type)) << "export type " << type;
+    }
+}
+
+}  // namespace

@@ -89,6 +89,28 @@ TEST(AtomicWrite, FailureToRenameRemovesTheTemporary) {
     EXPECT_TRUE(fs::is_directory(folder.path / "taken"));
 }
 
+TEST(AtomicWrite, OnlyRegularFilesAreReplacedAndALinkKeepsPointingToTheFileWritten) {
+    TemporaryFolder folder;
+    const fs::path pipe = folder.path / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(writeFileAtomically(pipe.string(), Data{1}));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    const fs::path real = folder.path / "real.tiff", link = folder.path / "link.tiff";
+    ASSERT_TRUE(writeFileAtomically(real.string(), Data{1}));
+    fs::create_symlink("real.tiff", link);
+    ASSERT_TRUE(writeFileAtomically(link.string(), Data{2, 3}));
+    EXPECT_TRUE(fs::is_symlink(link));
+    Data back;
+    ASSERT_TRUE(readFileContents(real.string(), &back));
+    EXPECT_EQ(back, (Data{2, 3}));
+
+    fs::create_symlink("pipe", folder.path / "to-pipe");
+    EXPECT_FALSE(writeFileAtomically((folder.path / "to-pipe").string(), Data{1}));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(folder.entries(), 4u);  // no temporary left behind
+}
+
 TEST(AtomicWrite, MissingFolderFails) {
     EXPECT_FALSE(writeFileAtomically("/nonexistent-clarivo/x", Data{1}));
     Data none;

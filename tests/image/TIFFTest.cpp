@@ -1,5 +1,6 @@
 #include <tiffio.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
+#include "platform/image/Decoders.h"
+#include "tests/support/ScopedThreadCount.h"
 
 namespace {
 
@@ -185,6 +188,64 @@ TEST_P(TIFFLayouts, KeepTheFileLayoutAndSamples) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// The layout, size in points and compression of two bitmaps agree.
+void expectSameDescription(const BitmapImageRep& a, const BitmapImageRep& b) {
+    EXPECT_EQ(a.colorSpaceName(), b.colorSpaceName());
+    EXPECT_EQ(a.bitsPerSample(), b.bitsPerSample());
+    EXPECT_EQ(a.samplesPerPixel(), b.samplesPerPixel());
+    EXPECT_EQ(a.hasAlpha(), b.hasAlpha());
+    EXPECT_EQ(a.isPlanar(), b.isPlanar());
+    EXPECT_EQ(a.pixelsWide(), b.pixelsWide());
+    EXPECT_EQ(a.pixelsHigh(), b.pixelsHigh());
+    EXPECT_EQ(a.bytesPerRow(), b.bytesPerRow());
+    EXPECT_EQ(a.size().width, b.size().width);
+    EXPECT_EQ(a.size().height, b.size().height);
+    int codeA, codeB;
+    float factorA, factorB;
+    a.getCompression(&codeA, &factorA);
+    b.getCompression(&codeB, &factorB);
+    EXPECT_EQ(codeA, codeB);
+    EXPECT_EQ(factorA, factorB);
+}
+
+// libtiff reading the file itself gives the bitmap of the bytes in memory; its tags alone give
+// the same description without pixels.
+void expectTheFileReadsAsItsBytes(const std::string& path) {
+    Data bytes;
+    ASSERT_TRUE(readFileContents(path, &bytes));
+    std::shared_ptr<BitmapImageRep> inMemory;
+    {
+        ScopedThreadCount serial(1);
+        inMemory = BitmapImageRep::initWithData(bytes);
+    }
+    ASSERT_TRUE(inMemory);
+    const auto fromFile = decodeTIFFAtPath(path, true);
+    ASSERT_TRUE(fromFile);
+    expectSameDescription(*fromFile, *inMemory);
+    uint8_t* a[5];
+    uint8_t* b[5];
+    fromFile->getBitmapDataPlanes(a);
+    inMemory->getBitmapDataPlanes(b);
+    const size_t planeBytes = size_t(inMemory->bytesPerRow()) * inMemory->pixelsHigh();
+    for (int p = 0; p < inMemory->numberOfPlanes(); ++p)
+        EXPECT_TRUE(std::equal(a[p], a[p] + planeBytes, b[p])) << "plane " << p;
+    const auto tags = decodeTIFFAtPath(path, false);
+    ASSERT_TRUE(tags);
+    expectSameDescription(*tags, *inMemory);
+    tags->getBitmapDataPlanes(a);
+    EXPECT_EQ(a[0], nullptr);
+}
+
+TEST_P(TIFFLayouts, ReadFromTheFileOrByItsTagsAsFromItsBytes) {
+    ScratchFolder folder;
+    ASSERT_FALSE(writeTIFF(GetParam(), folder).empty());
+    // Compressed strips are decoded on several threads at once, or on one.
+    for (int threads : {1, 4}) {
+        ScopedThreadCount count(threads);
+        expectTheFileReadsAsItsBytes(folder.file(std::string(GetParam().name) + ".tiff"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, TIFFLayouts, testing::ValuesIn(layouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -211,6 +272,70 @@ TEST(TIFFDecoder, ConvertsLayoutsWithoutABitmapFormThroughRGBA) {
     EXPECT_EQ(rep->samplesPerPixel(), 3);
     EXPECT_EQ(rep->bitsPerSample(), 8);
     EXPECT_NEAR(int(sampleAt(*rep, 1, 1, 1)), 128, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TIFFDecoder, JPEGFactorsAndBrokenFilesReadFromTheFileAsFromTheBytes) {
+    ScratchFolder folder;
+    LogCapture capture;
+    // Tables in the file's JPEGTables field, and tables in every strip.
+    for (int tablesMode : {JPEGTABLESMODE_QUANT | JPEGTABLESMODE_HUFF, 0}) {
+        const std::string path = folder.file("jpeg" + std::to_string(tablesMode) + ".tiff");
+        TIFF* tiff = TIFFOpen(path.c_str(), "w");
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 40);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 32);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 60);
+        TIFFSetField(tiff, TIFFTAG_JPEGTABLESMODE, tablesMode);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+        for (uint32_t y = 0; y < 32; ++y) {
+            std::vector<uint8_t> row(40);
+            for (uint32_t x = 0; x < 40; ++x) row[x] = uint8_t(x * 5 + y * 3);
+            TIFFWriteScanline(tiff, row.data(), y, 0);
+        }
+        TIFFClose(tiff);
+        SCOPED_TRACE(path);
+        expectTheFileReadsAsItsBytes(path);
+        int code;
+        float factor;
+        decodeTIFFAtPath(path, false)->getCompression(&code, &factor);
+        EXPECT_EQ(code, 6);
+        EXPECT_NEAR(factor, 40, 1);
+    }
+    // A file cut short fails alike, with the same reason in the log (libtiff words its own
+    // message a little differently when it reads the file itself); and so does one whose
+    // strips, decoded on several threads or on one, end early.
+    for (int threads : {1, 4}) {
+        ScopedThreadCount count(threads);
+        Data lzw = BitmapImageRep::initWithBitmapDataPlanes(nullptr, 2000, 64, 8, 3, false, false,
+                                                            NSCalibratedRGBColorSpace, 0, 0)
+                       ->TIFFRepresentationUsingCompression(5, 0);
+        // Four strips of 16 rows before the directory: keep the directory, spoil the strips.
+        uint32_t directory;
+        memcpy(&directory, lzw.data() + 4, 4);
+        std::fill(lzw.begin() + 8 + long(directory - 8) / 2, lzw.begin() + long(directory), uint8_t(0));
+        const size_t lines = capture.lines().size();
+        EXPECT_FALSE(BitmapImageRep::initWithData(lzw)) << threads << " threads";
+        ASSERT_EQ(capture.lines().size(), lines + 1);
+        EXPECT_EQ(capture.lines().back().rfind("TIFF picture not read: corrupt data", 0), 0u) << capture.lines().back();
+    }
+    Data whole;
+    ASSERT_TRUE(readFileContents(folder.file("jpeg0.tiff"), &whole));
+    const Data half(whole.begin(), whole.begin() + long(whole.size() / 2));
+    ASSERT_TRUE(writeFileAtomically(folder.file("half.tiff"), half));
+    const size_t before = capture.lines().size();
+    EXPECT_FALSE(BitmapImageRep::initWithData(half));
+    EXPECT_FALSE(decodeTIFFAtPath(folder.file("half.tiff"), true));
+    ASSERT_EQ(capture.lines().size(), before + 2);
+    const std::string reason = capture.lines()[before].substr(0, capture.lines()[before].find(" ("));
+    EXPECT_EQ(capture.lines()[before + 1].rfind(reason + " (", 0), 0u) << capture.lines()[before + 1];
+    EXPECT_NE(reason.find("not read"), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
 #include "ImageTestSupport.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
+#include "tests/support/ScopedThreadCount.h"
 
 namespace {
 
@@ -143,6 +149,8 @@ TEST(TIFFWriter, TiffinfoReadsOurFilesWithTheRightCompression) {
         EXPECT_NE(report.find(c.scheme), std::string::npos) << report;
         EXPECT_NE(report.find("Image Width: 33 Image Length: 17"), std::string::npos) << report;
         EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+        // LZW of 8-bit samples codes the differences along the rows.
+        EXPECT_EQ(report.find("Predictor: horizontal differencing") != std::string::npos, c.code == 5) << report;
     }
 }
 
@@ -193,6 +201,122 @@ TEST(TIFFDecoder, MissingPixelDataGivesNothing) {
     LogCapture capture;
     EXPECT_FALSE(BitmapImageRep::initWithData(tinyTIFF(100, 100, 1)));
     EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A bitmap of several strips, the last one partial, every sample set.
+std::shared_ptr<BitmapImageRep> stripedBitmap(int bits, int samples, bool alpha, bool planar, const std::string& space,
+                                              int wide, int high) {
+    auto rep = BitmapImageRep::initWithBitmapDataPlanes(nullptr, wide, high, bits, samples, alpha, planar, space, 0, 0);
+    uint8_t* planes[5];
+    rep->getBitmapDataPlanes(planes);
+    for (int p = 0; p < rep->numberOfPlanes(); ++p)
+        for (int i = 0; i < rep->bytesPerRow() * high; ++i) planes[p][i] = uint8_t((i / 3 + i / 5000 + p * 7) * 13 / 11);
+    return rep;
+}
+
+Data fileContents(const std::string& path) {
+    Data bytes;
+    EXPECT_TRUE(readFileContents(path, &bytes)) << path;
+    return bytes;
+}
+
+TEST(TIFFWriter, WritingToAFileGivesTheBytesOfTheDataInMemory) {
+    ScratchFolder folder;
+    LogCapture capture;  // the failures of 1-bit JPEG
+    const struct {
+        const char* name;
+        std::shared_ptr<BitmapImageRep> bitmap;
+    } cases[] = {
+        {"RGB, 16-row strips", stripedBitmap(8, 3, false, false, NSCalibratedRGBColorSpace, 700, 53)},
+        {"1-bit grey", stripedBitmap(1, 1, false, false, NSCalibratedBlackColorSpace, 700, 1500)},
+        {"planar RGBA", stripedBitmap(8, 4, true, true, NSCalibratedRGBColorSpace, 700, 205)},
+    };
+    for (const auto& c : cases)
+        for (int compression : {1, 5, 6}) {
+            SCOPED_TRACE(std::string(c.name) + ", compression " + std::to_string(compression));
+            const Data inMemory = c.bitmap->TIFFRepresentationUsingCompression(compression, 10);
+            const std::string path = folder.file("out.tiff");
+            AtomicFile file(path);
+            ASSERT_TRUE(file.isOpen());
+            const bool written = c.bitmap->writeTIFFUsingCompression(file, compression, 10);
+            EXPECT_EQ(file.error(), 0);
+            // libtiff writes no 1-bit JPEG: neither way makes a file.
+            EXPECT_EQ(written, !inMemory.empty());
+            if (!written) continue;
+            ASSERT_TRUE(file.commit());
+            EXPECT_TRUE(fileContents(path) == inMemory);
+        }
+}
+
+TEST(TIFFWriter, StripsCodedOnSeveralThreadsGiveTheBytesOfOneThread) {
+    LogCapture capture;  // the failures of 1-bit JPEG
+    const std::shared_ptr<BitmapImageRep> bitmaps[] = {
+        stripedBitmap(8, 3, false, false, NSCalibratedRGBColorSpace, 700, 333),
+        stripedBitmap(1, 1, false, false, NSCalibratedBlackColorSpace, 700, 3000),
+        stripedBitmap(8, 4, true, true, NSCalibratedRGBColorSpace, 700, 205),
+        stripedBitmap(8, 1, false, false, NSCalibratedWhiteColorSpace, 3000, 77),
+    };
+    for (const auto& bitmap : bitmaps)
+        for (int compression : {5, 6}) {
+            SCOPED_TRACE(std::to_string(bitmap->bitsPerSample()) + " bits, " + std::to_string(bitmap->samplesPerPixel()) +
+                         " samples, compression " + std::to_string(compression));
+            Data serial;
+            {
+                ScopedThreadCount one(1);
+                serial = bitmap->TIFFRepresentationUsingCompression(compression, 10);
+            }
+            for (int threads : {2, 4, 16}) {
+                ScopedThreadCount count(threads);
+                EXPECT_TRUE(bitmap->TIFFRepresentationUsingCompression(compression, 10) == serial) << threads << " threads";
+            }
+        }
+}
+
+TEST(TIFFWriter, UncompressedStripsWrittenFromTheBitmapEqualStripsCopiedOut) {
+    // Rows without padding are written from the bitmap's memory; padded rows are copied out
+    // first. The files are the same.
+    for (auto [bits, samples] : {std::pair{8, 3}, {1, 1}, {8, 1}}) {
+        const int w = 700, h = 53;
+        auto tight = stripedBitmap(bits, samples, false, false,
+                                   samples == 3 ? NSCalibratedRGBColorSpace : NSCalibratedWhiteColorSpace, w, h);
+        auto padded = BitmapImageRep::initWithBitmapDataPlanes(nullptr, w, h, bits, samples, false, false,
+                                                               tight->colorSpaceName(), tight->bytesPerRow() + 5, 0);
+        for (int y = 0; y < h; ++y)
+            memcpy(padded->bitmapData() + y * padded->bytesPerRow(), tight->bitmapData() + y * tight->bytesPerRow(),
+                   size_t(tight->bytesPerRow()));
+        EXPECT_TRUE(tight->TIFFRepresentationUsingCompression(1, 0) == padded->TIFFRepresentationUsingCompression(1, 0))
+            << bits << " bits, " << samples << " samples";
+    }
+}
+
+TEST(TIFFWriter, AFileThatCannotBeWrittenIsToldApartAndLeavesTheOldOne) {
+    ScratchFolder folder;
+    const std::string path = folder.file("out.tiff");
+    ASSERT_TRUE(writeFileAtomically(path, Data{'o', 'l', 'd'}));
+    auto bitmap = stripedBitmap(8, 3, false, false, NSCalibratedRGBColorSpace, 700, 53);
+    // Files may grow to 20 000 bytes, the signal that would end the process ignored.
+    struct rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 20000;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture capture;
+    {
+        AtomicFile file(path);
+        EXPECT_FALSE(bitmap->writeTIFFUsingCompression(file, 1, 0));
+        EXPECT_EQ(file.error(), EFBIG);
+        EXPECT_FALSE(file.commit());
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(capture.lines().empty()) << "the caller reports the failure";
+    EXPECT_EQ(fileContents(path), (Data{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file stays";
 }
 
 }  // namespace

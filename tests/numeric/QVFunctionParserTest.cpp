@@ -212,15 +212,27 @@ TEST(QVFunctionParser, CopyParsesTheSameFormulaAnew) {
     EXPECT_TRUE(copy->containsVariable("x"));
 }
 
-TEST(QVFunctionParser, LongProgramsAreCutAt512Tokens) {
-    // x then 299 × (x add) is 599 tokens; the cut leaves 255 sums and a last x on the stack.
-    std::string formula = "x";
-    for (int i = 1; i < 300; ++i) formula += " + y";
-    QVFunctionParser parser = parserFor(formula);
-    EXPECT_EQ(parser.count(), QVFunctionParser::kMaxTokens);
-    EXPECT_EQ(parser.tokenAt(QVFunctionParser::kMaxTokens - 1).t, QVFunctionParser::Variable);
-    double values[] = {1.0, 2.0};
-    EXPECT_EQ(parser.resultForVariableValues(values), 2.0);
+TEST(QVFunctionParser, ProgramsBeyond512TokensAreRefusedNotCut) {
+    // n terms x+x+…+x are 2n − 1 tokens: 256 fit, 257 do not (the 257th sum is the 513th).
+    auto sum = [](int terms) {
+        std::string text = "x";
+        for (int i = 1; i < terms; ++i) text += "+x";
+        return text;
+    };
+    QVFunctionParser parser;
+    parser.setVariableNames({"x"});
+    double values[] = {1.0};
+    EXPECT_TRUE(parser.setFunctionString(sum(256))) << parser.errorString();
+    EXPECT_EQ(parser.resultForVariableValues(values), 256.0);
+    EXPECT_FALSE(parser.setFunctionString(sum(257)));
+    EXPECT_EQ(parser.errorString(), "Formula too long");
+    EXPECT_EQ(parser.errorLocation(), 513);
+    EXPECT_EQ(parser.resultForVariableValues(values), 0.0);
+    // The same when the last token would be a value, a function or a constant.
+    for (const char* tail : {"+1", "+sin(x)", "+pi", "+-x"}) {
+        EXPECT_FALSE(parser.setFunctionString(sum(256) + "+x" + tail)) << tail;
+        EXPECT_EQ(parser.errorString(), "Formula too long") << tail;
+    }
 }
 
 TEST(QVFunctionParser, DeepProgramsAreRefusedNotOverflowed) {

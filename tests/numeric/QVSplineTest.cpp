@@ -320,12 +320,18 @@ TEST(QVSpline, BadArchivesDecodeToNothing) {
         archiveOf(0, 0, {}),                  // no dimension
         archiveOf(2, 3, {1, 2, 3, 4}),        // count and coordinates disagree
         archiveOf(65536, 65536, {}),          // the product wraps in 32 bits
+        archiveOf(4294967295u, 0, {}),        // beyond the dimensions a dictionary may ask for
+        archiveOf(1025, 0, {}),
     };
     for (const Data& data : bad) {
         auto coder = Unarchiver::initForReadingWithData(data);
         ASSERT_NE(coder, nullptr);
         EXPECT_EQ(QVConstantSpline::initWithCoder(*coder), nullptr);
     }
+    auto coder1024 = Unarchiver::initForReadingWithData(archiveOf(1024, 0, {}));
+    auto widest = QVConstantSpline::initWithCoder(*coder1024);
+    ASSERT_NE(widest, nullptr);
+    EXPECT_EQ(widest->dimension(), 1024u);
     Data cut = archiveOf(1, 2, {1, 2});
     cut.resize(cut.size() - 3);
     auto coder = Unarchiver::initForReadingWithData(cut);
