@@ -3,12 +3,15 @@
 
 #include <cstdio>
 
-#include "app/DocumentStandIn.h"
+#include "app/Clarivo.h"
+#include "app/CrashReporting.h"
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
 #include "engine/gui/ToolBoxes.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InterfaceRegistry.h"
+#include "platform/gui/SingleInstance.h"
 #include "toolkit/gui/Gallery.h"
 
 namespace {
@@ -32,15 +35,22 @@ int showBox(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setUpCrashReporting();
     Application application(argc, argv);
-    const QStringList files = QApplication::arguments().mid(1);
-    if (files.size() == 2 && files[0] == "--box") return showBox(files[1].toStdString());
-    if (files.size() == 1 && files[0] == "--gallery") return showGallery();
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: clarivo FILE...\n");
-        return 2;
-    }
-    DocumentStandIn documents;
-    if (!documents.openFiles(files)) return 1;
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == "--box") return showBox(arguments[1].toStdString());
+    if (arguments.size() == 1 && arguments[0] == "--gallery") return showGallery();
+
+    std::vector<std::string> files;
+    for (const QString& argument : arguments) files.push_back(argument.toStdString());
+    SingleInstance instance;
+    if (!files.empty() && instance.handOver(files)) return 0;
+    instance.listen();
+
+    Clarivo clarivo;
+    clarivo.awakeFromNib();
+    clarivo.applicationWillFinishLaunching();
+    for (const std::string& file : files) clarivo.applicationOpenFile(file);
+    RunLoop::current().performAfterDelay(0, [&clarivo] { clarivo.applicationDidFinishLaunching(); });
     return application.run();
 }

@@ -120,6 +120,11 @@ Size Z7SWindow::scrollFrameSizeForContentSize(Size content) const {
     return {content.width + chrome.width(), content.height + chrome.height()};
 }
 
+float Z7SWindow::scrollViewOriginY() const {
+    const QWidget* bar = layout()->menuBar();
+    return bar ? float(bar->sizeHint().height()) : 0;
+}
+
 Size Z7SWindow::screenSize() const {
     const QSize size = ScreenGeometry::availableGeometry(*this).size();
     return {float(size.width()), float(size.height())};

@@ -42,7 +42,8 @@ public:
     Rect frameRectForContentRect(Rect content) const override;
     Rect contentRectForFrameRect(Rect frame) const override;
     Size scrollFrameSizeForContentSize(Size content) const override;
-    float scrollViewOriginY() const override { return 0; }
+    // The window's content besides the scroll view: the menu bar above it, when it has one.
+    float scrollViewOriginY() const override;
     Size screenSize() const override;
     void disableFlushWindow() override;
     void enableFlushWindow() override;

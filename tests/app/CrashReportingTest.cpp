@@ -15,10 +15,13 @@
 // The handlers are process-wide: each case runs in a child of its own.
 namespace {
 
+bool inChild = false;
+
 int runInChild(void (*body)()) {
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
+        inChild = true;
         body();
         _exit(99);
     }
@@ -34,6 +37,10 @@ void useTemporaryStateFolder() {
 }
 
 }  // namespace
+
+// A forked child has lost the parent's other threads and what only they point to, which
+// LeakSanitizer would report as leaked when the child exits.
+extern "C" int __lsan_is_turned_off() { return inChild; }
 
 TEST(CrashReporting, AnExceptionAsksWithTheProgramsTextsAndContinueGoesOn) {
     const int status = runInChild([] {

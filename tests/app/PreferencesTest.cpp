@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/HeadlessContext.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -71,8 +70,8 @@ TEST_F(PreferencesTest, StoredValuesSetTheSwitchesAndAbsentOnesKeepTheirDefault)
 }
 
 TEST_F(PreferencesTest, ASwitchRedrawsTheMainWindowAndItsStateIsStoredAtTheEnd) {
-    HeadlessContext requests;  // counts the redraws asked of the main window
     {
+        HeadlessContext requests;  // counts the redraws asked of the main window
         Preferences preferences;
         EXPECT_EQ(FrameAutosave::frameAutosaveName(preferences.panel()), "Prefs");
         EXPECT_TRUE(preferences.panel()->windowFlags() & Qt::Tool);

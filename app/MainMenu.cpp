@@ -1,0 +1,112 @@
+#include "app/MainMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "app/Clarivo.h"
+
+namespace {
+
+// The window's own action with the standard key; nullptr when it has none.
+QAction* ownAction(QWidget* window, QKeySequence::StandardKey key) {
+    const QKeySequence sequence(key);
+    for (QAction* action : window->actions())
+        if (action->shortcut() == sequence) return action;
+    return nullptr;
+}
+
+QAction* closeActionOf(QWidget* window) {
+    QAction* close = ownAction(window, QKeySequence::Close);
+    if (!close) {
+        close = new QAction(window);
+        close->setShortcut(QKeySequence::Close);
+        QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    }
+    close->setText(QAction::tr("Close"));
+    return close;
+}
+
+QAction* copyActionOf(QWidget* window) {
+    QAction* copy = ownAction(window, QKeySequence::Copy);
+    if (!copy) {
+        copy = new QAction(window);
+        copy->setShortcut(QKeySequence::Copy);
+        QObject::connect(copy, &QAction::triggered, window, [] {
+            if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) field->copy();
+        });
+    }
+    copy->setText(QAction::tr("Copy"));
+    return copy;
+}
+
+// The platform's keys for the command; where its desktop defines none (Save As and Quit on a
+// bare X server), the keys the desktops use.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const char* usual) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && usual) keys.append(QKeySequence(usual));
+    return keys;
+}
+
+}  // namespace
+
+MainMenu::MainMenu(Clarivo& application) : application_(application) {
+    // The menu bars live in the windows, whose sizes count them, never in a desktop's global
+    // menu bar.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    Clarivo* app = &application;
+    open_ = make(tr("Open…"), standardKeys(QKeySequence::Open, "Ctrl+O"), 0, [app] { app->loadImage(); });
+    newFromClipboard_ = make(tr("New from Clipboard"), {}, 0, [app] { app->newDocument(app->pasteboard()); });
+    revert_ = make(tr("Revert"), {}, 10, [app] { app->revertImage(); });
+    save_ = make(tr("Save"), standardKeys(QKeySequence::Save, "Ctrl+S"), 11, [app] { app->saveImage(); });
+    saveAs_ = make(tr("Save As…"), standardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"), 11, [app] { app->saveImageAs(11); });
+    saveTo_ = make(tr("Save To…"), {}, 12, [app] { app->saveImageAs(12); });
+    quit_ = make(tr("Quit"), standardKeys(QKeySequence::Quit, "Ctrl+Q"), 0, [app] { app->terminate(); });
+    inspector_ = make(tr("Tool Inspector"), {}, 0, [app] { app->openInspector(); });
+    preferences_ = make(tr("Preferences…"), standardKeys(QKeySequence::Preferences, nullptr), 0, [app] { app->showPreferences(); });
+    info_ = make(tr("Info"), {}, 0, [app] { app->showInfoPanel(); });
+}
+
+QAction* MainMenu::make(const QString& text, const QList<QKeySequence>& keys, int tag, std::function<void()> work) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [work = std::move(work)] { work(); });
+    if (tag) {
+        action->setData(tag);
+        tagged_.append(action);
+    }
+    return action;
+}
+
+QMenuBar* MainMenu::addTo(QWidget* window) {
+    auto* bar = new QMenuBar(window);
+    QMenu* file = bar->addMenu(tr("&File"));
+    file->addActions({open_, newFromClipboard_});
+    file->addSeparator();
+    file->addActions({revert_, save_, saveAs_, saveTo_});
+    file->addSeparator();
+    file->addAction(closeActionOf(window));
+    file->addSeparator();
+    file->addAction(quit_);
+    bar->addMenu(tr("&Edit"))->addAction(copyActionOf(window));
+    QMenu* tools = bar->addMenu(tr("&Tools"));
+    ToolInspector& inspector = application_.toolInspector();
+    tools->addAction(inspector_);
+    tools->addSeparator();
+    tools->addActions(inspector.toolActions());
+    tools->addSeparator();
+    tools->addActions({inspector.commitAction(), inspector.resetAction()});
+    tools->addSeparator();
+    tools->addAction(preferences_);
+    bar->addMenu(tr("&Help"))->addAction(info_);
+    window->layout()->setMenuBar(bar);
+    return bar;
+}
+
+void MainMenu::updateActions(const std::function<bool(int tag)>& validate) {
+    for (QAction* action : tagged_) action->setEnabled(validate(action->data().toInt()));
+}

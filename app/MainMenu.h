@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class Clarivo;
+class QAction;
+class QMenuBar;
+class QWidget;
+
+// The menus of every window — File, Edit, Tools, Help — over actions built once for the whole
+// program, with the standard keys. Each window gets a menu bar of its own; its Close and Copy
+// are the window's own. The entries that act on the active document carry a tag (10 Revert,
+// 11 Save and Save As, 12 Save To) by which the application enables them.
+class MainMenu : public QObject {
+public:
+    explicit MainMenu(Clarivo& application);
+
+    // Puts the menu bar into the window's layout. The window's own Close and Copy actions
+    // (found by their standard keys) go into it; a window without them gets a Close that
+    // closes it and a Copy of the text being edited.
+    QMenuBar* addTo(QWidget* window);
+
+    // Enables each tagged entry by the validation of its tag; the others stay enabled.
+    void updateActions(const std::function<bool(int tag)>& validate);
+
+private:
+    QAction* make(const QString& text, const QList<QKeySequence>& keys, int tag, std::function<void()> work);
+
+    Clarivo& application_;
+    QAction* open_;
+    QAction* newFromClipboard_;
+    QAction* revert_;
+    QAction* save_;
+    QAction* saveAs_;
+    QAction* saveTo_;
+    QAction* quit_;
+    QAction* inspector_;
+    QAction* preferences_;
+    QAction* info_;
+    QList<QAction*> tagged_;
+};
