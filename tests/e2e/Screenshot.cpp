@@ -1,5 +1,6 @@
 #include "Screenshot.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,17 @@ void Screenshot::writePPM(const std::filesystem::path& path) const {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
     out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+}
+
+Screenshot Screenshot::crop(int x, int y, int w, int h) const {
+    const int left = std::clamp(x, 0, width), top = std::clamp(y, 0, height);
+    const int right = std::clamp(x + w, left, width), bottom = std::clamp(y + h, top, height);
+    Screenshot part{right - left, bottom - top, {}};
+    for (int row = top; row < bottom; ++row) {
+        const uint8_t* from = this->row(row) + size_t(left) * 3;
+        part.rgb.insert(part.rgb.end(), from, from + size_t(part.width) * 3);
+    }
+    return part;
 }
 
 std::optional<Location> findExactly(const Screenshot& haystack, const Screenshot& needle) {

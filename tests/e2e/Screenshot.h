@@ -20,6 +20,9 @@ struct Screenshot {
     static Screenshot fromPPM(const std::string& bytes);
     static Screenshot fromBitmap(const CompactBitmap& bitmap);
     void writePPM(const std::filesystem::path& path) const;
+    // The part of the picture in the rectangle, cut at the picture's edges.
+    Screenshot crop(int x, int y, int width, int height) const;
+    bool operator==(const Screenshot&) const = default;
 };
 
 struct Location {

@@ -1,5 +1,6 @@
 #include "XSession.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -91,6 +92,28 @@ bool XSession::click(int x, int y) const {
 
 std::string XSession::title(unsigned long window) const {
     return trimmed(xdotool({"getwindowname", std::to_string(window)}).value_or(""));
+}
+
+XSession::Frame XSession::frame(unsigned long window) const {
+    // xdotool prints WINDOW=, X=, Y=, WIDTH=, HEIGHT= lines with --shell.
+    Frame frame;
+    const auto text = xdotool({"getwindowgeometry", "--shell", std::to_string(window)});
+    std::istringstream lines(text.value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X") frame.x = value;
+        if (key == "Y") frame.y = value;
+        if (key == "WIDTH") frame.width = value;
+        if (key == "HEIGHT") frame.height = value;
+    }
+    return frame;
+}
+
+bool XSession::moveWindow(unsigned long window, int x, int y) const {
+    return bool(xdotool({"windowmove", "--sync", std::to_string(window), std::to_string(x), std::to_string(y)}));
 }
 
 Screenshot XSession::screenshot() const {

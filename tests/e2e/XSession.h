@@ -35,6 +35,12 @@ public:
     bool click(int x, int y) const;
     // The window's title now.
     std::string title(unsigned long window) const;
+    // Where the window is on the screen, its outer frame; empty when it is gone.
+    struct Frame {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Frame frame(unsigned long window) const;
+    bool moveWindow(unsigned long window, int x, int y) const;
 
     Screenshot screenshot() const;
     // Reads the clipboard as the MIME type; nothing when no owner offers it.
