@@ -1,0 +1,110 @@
+#include "DesktopFixture.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/CompactBitmap.h"
+
+namespace fs = std::filesystem;
+
+void DesktopFixture::SetUp() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    output = fs::current_path() / "e2e-output" / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(output);
+    fs::create_directories(output);
+    work = output / "work";
+    for (const char* folder : {"work", "runtime", "config"}) fs::create_directories(output / folder);
+    fs::permissions(output / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+
+    std::string why;
+    if (!x.start(output, why)) GTEST_SKIP() << "no X server can start here: " << why;
+    started = true;
+}
+
+void DesktopFixture::TearDown() {
+    if (HasFailure() && started) keepEvidence();
+    program.kill();
+    trace_.reset();
+}
+
+Process::Environment DesktopFixture::programEnvironment() const {
+    Process::Environment env = x.environment();
+    env["XDG_RUNTIME_DIR"] = (output / "runtime").string();
+    env["XDG_CONFIG_HOME"] = (output / "config").string();
+    env["XDG_STATE_HOME"] = (output / "config").string();
+    env["CLARIVO_DEFAULTS"] = (output / "config" / "Defaults.plist").string();
+    env["HOME"] = work.string();
+    env["QT_QPA_PLATFORM"] = "";  // the real X server, not the offscreen platform of the unit tests
+    env["CLARIVO_RESOURCES"] = CLARIVO_SOURCE_DIR "/resources";
+    env["LSAN_OPTIONS"] = "suppressions=" CLARIVO_SOURCE_DIR "/tests/e2e/lsan.supp";
+    return env;
+}
+
+void DesktopFixture::launch(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{CLARIVO_APP};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ASSERT_TRUE(program.start(argv, programEnvironment(), output / "clarivo.log")) << "clarivo does not start";
+}
+
+void DesktopFixture::cli(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{CLARIVO_CLI};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const ToolResult result = runTool(argv, {}, std::chrono::seconds(60));
+    ASSERT_EQ(result.status, 0) << "clarivo-cli failed: " << result.out;
+}
+
+Screenshot DesktopFixture::preview(const std::vector<std::string>& arguments, const std::string& in) {
+    const std::string out = (work / "expected.tiff").string();
+    std::vector<std::string> all{"preview"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    all.push_back(in);
+    all.push_back(out);
+    cli(all);
+    auto picture = CompactBitmap::initWithContentsOfFile(out);
+    if (!picture) {
+        ADD_FAILURE() << "the preview does not read back";
+        return {};
+    }
+    return Screenshot::fromBitmap(*picture);
+}
+
+std::string DesktopFixture::writePicture(const std::string& name, const CompactBitmap& picture) {
+    const fs::path path = work / name;
+    const Data data = picture.TIFFRepresentationUsingCompression(1, 0);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    return path.string();
+}
+
+void DesktopFixture::step(const std::string& name) {
+    currentStep = name;
+    trace_.reset();
+    trace_ = std::make_unique<testing::ScopedTrace>(__FILE__, __LINE__, "step: " + name);
+}
+
+bool DesktopFixture::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return condition();
+}
+
+std::optional<Location> DesktopFixture::waitForPicture(const Screenshot& picture, std::chrono::milliseconds timeout) {
+    std::optional<Location> found;
+    waitUntil([&] { return bool(found = findExactly(x.screenshot(), picture)); }, timeout);
+    if (!found) {
+        picture.writePPM(output / ("expected-" + std::to_string(++evidence_) + ".ppm"));
+        ADD_FAILURE() << "the screen never showed the expected picture (kept as expected-" << evidence_ << ".ppm)";
+    }
+    return found;
+}
+
+void DesktopFixture::keepEvidence() {
+    x.screenshot().writePPM(output / "failure-screen.ppm");
+    std::ofstream(output / "failed-step.txt") << currentStep << "\n";
+    std::cerr << "e2e: failed at step \"" << currentStep << "\"; screen and logs in " << output << "\n";
+}
