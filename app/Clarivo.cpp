@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/CrashReporting.h"
 #include "app/MainMenu.h"
 #include "app/MenuValidation.h"
 #include "app/OpenImagePanel.h"
@@ -19,8 +20,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Workspace.h"
 #include "platform/gui/SavePanel.h"
+#include "toolkit/QVDefaults.h"
 #include "toolkit/gui/FloatSwitchPanel.h"
 
 namespace {
@@ -31,6 +34,16 @@ constexpr double openFileDelay = 1.0;
 constexpr const char* releaseDate = "Wed Mar 17 1999";
 
 }  // namespace
+
+void Clarivo::initialize() {
+    setUpCrashReporting();
+    initializeDefaults();
+}
+
+void Clarivo::initializeDefaults() {
+    QVInitDefaults();
+    UserDefaults::standardUserDefaults().registerDefaults({{"Settings", "YES"}});
+}
 
 Clarivo::Clarivo(ToolInspector& inspector, PreferencesSource preferences)
     : toolInspector_(inspector),

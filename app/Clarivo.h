@@ -42,6 +42,12 @@ public:
     Clarivo(const Clarivo&) = delete;
     Clarivo& operator=(const Clarivo&) = delete;
 
+    // The class start-up, before the application object exists: crash reporting, then
+    // initializeDefaults().
+    static void initialize();
+    // The defaults store, and the defaults a new user starts from (the tool inspector floats).
+    static void initializeDefaults();
+
     // Start-up once the interface is loaded: the seven tools registered with the inspector in
     // the chooser's order, Brightness selected, the inspector shown, main-window tracking.
     void awakeFromNib();

@@ -4,7 +4,7 @@
 
 // The start-up panel, shown while the program starts and closed a few seconds after, and the
 // information panel of Help › Info. The application calls these at those moments; this base
-// shows nothing, and the program's panels replace it.
+// shows nothing (for tests), StartupPanels shows the program's own.
 class LauncherPanels {
 public:
     virtual ~LauncherPanels() = default;

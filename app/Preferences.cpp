@@ -6,29 +6,18 @@
 
 #include "engine/AppReq.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/CellBindings.h"
 #include "platform/gui/FrameAutosave.h"
 #include "platform/view/Control.h"
+#include "toolkit/QVDefaults.h"
 
 namespace {
 
 constexpr const char* showsLabelsKey = "ShowsLabels";
 constexpr const char* showDividerKey = "ShowDivider";
 
-// A key present in the defaults (as any string) sets the switch to its boolean value; an
-// absent key leaves the switch as it is.
-void initBoolIn(const char* key, Control& button) {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    if (defaults.stringForKey(key)) button.cell()->setState(defaults.boolForKey(key) ? Cell::OnState : Cell::OffState);
-}
-
 bool isOn(const Control& button) { return button.cell()->state() != Cell::OffState; }
-
-void registerBoolFrom(const char* key, const Control& button) {
-    UserDefaults::standardUserDefaults().setBool(isOn(button), key);
-}
 
 std::shared_ptr<Control> addSwitch(QLayout* layout, const char* title, Preferences& owner) {
     auto button = std::make_shared<Control>();
@@ -55,8 +44,8 @@ Preferences::Preferences() : panel_(std::make_unique<QWidget>(nullptr, Qt::Tool)
     FrameAutosave::setFrameAutosaveName(panel_.get(), "Prefs");
     NotificationCenter::defaultCenter().addObserver(this, NSApplicationWillTerminateNotification, nullptr,
                                                     [this](const Notification&) { die(); });
-    initBoolIn(showsLabelsKey, *showsLabels_);
-    initBoolIn(showDividerKey, *showsDivider_);
+    QVInitBoolIn(showsLabelsKey, *showsLabels_);
+    QVInitBoolIn(showDividerKey, *showsDivider_);
     DisplayPreferences::setCurrent(this);
 }
 
@@ -80,6 +69,6 @@ void Preferences::showChanges() {
 }
 
 void Preferences::die() {
-    registerBoolFrom(showsLabelsKey, *showsLabels_);
-    registerBoolFrom(showDividerKey, *showsDivider_);
+    QVRegisterBoolFrom(showsLabelsKey, *showsLabels_);
+    QVRegisterBoolFrom(showDividerKey, *showsDivider_);
 }

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/ActionDragView.h"
@@ -12,6 +13,8 @@
 #include "engine/Module.h"
 #include "engine/gui/ToolBoxes.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gui/FrameAutosave.h"
 #include "platform/gui/InterfaceRegistry.h"
 #include "toolkit/gui/FloatSwitchPanel.h"
 #include "toolkit/gui/InspectorView.h"
@@ -38,6 +41,10 @@ ToolInspector::ToolInspector() {
     for (QVRadioButton* button : chooser_) button->setAction([this] { newSelected(); });
     panel_->setBecomesKeyOnlyIfNeeded(true);
     panel_->setFrameAutosaveName("Settings");
+    // Without a frame of its own yet, the panel starts at the top left of the screen, out of
+    // the way of the document windows, which open in the middle.
+    if (!UserDefaults::standardUserDefaults().stringForKey(FrameAutosave::defaultsKey("Settings")))
+        panel_->move(panel_->screen()->availableGeometry().topLeft());
     panel_->installEventFilter(this);
     NotificationCenter::defaultCenter().addObserver(this, "ContextSwitch", nullptr,
                                                     [this](const Notification&) { contextSwitch(); });

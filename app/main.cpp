@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/Clarivo.h"
-#include "app/CrashReporting.h"
+#include "app/StartupPanels.h"
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
 #include "engine/gui/ToolBoxes.h"
@@ -35,7 +35,7 @@ int showBox(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setUpCrashReporting();
+    Clarivo::initialize();
     Application application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.size() == 2 && arguments[0] == "--box") return showBox(arguments[1].toStdString());
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     instance.listen();
 
     Clarivo clarivo;
+    clarivo.setLauncherPanels(std::make_unique<StartupPanels>());
     clarivo.awakeFromNib();
     clarivo.applicationWillFinishLaunching();
     for (const std::string& file : files) clarivo.applicationOpenFile(file);

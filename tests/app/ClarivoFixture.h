@@ -24,6 +24,7 @@
 #include "platform/gui/AlertPanel.h"
 #include "platform/gui/SavePanel.h"
 #include "support/TemporaryDefaults.h"
+#include "toolkit/QVDefaults.h"
 #include "toolkit/gui/QVRadioButton.h"
 
 // The application over an inspector and preferences of its own, with a folder for pictures,
@@ -32,6 +33,7 @@
 class ClarivoTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        QVInitDefaults();
         app.awakeFromNib();
         AlertPanel::setAnswerer([this](const AlertPanel::Request& request) {
             prompts.push_back(request);

@@ -289,3 +289,17 @@ TEST_F(ClarivoTest, ClosingTheLastWindowEndsTheProgramAndAnOpenPanelKeepsItRunni
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(prompts.empty());
 }
+
+TEST(ClarivoStartUp, ANewUsersInspectorFloatsAndAStoredChoiceWins) {
+    TemporaryDefaults scratch{"startup"};
+    Clarivo::initializeDefaults();
+    FloatSwitchPanel fresh;
+    fresh.setFrameAutosaveName("Settings");
+    EXPECT_TRUE(fresh.isFloatingPanel());
+    fresh.setFrameAutosaveName("");
+
+    UserDefaults::standardUserDefaults().setBool(false, "Settings");
+    FloatSwitchPanel stored;
+    stored.setFrameAutosaveName("Settings");
+    EXPECT_FALSE(stored.isFloatingPanel());
+}

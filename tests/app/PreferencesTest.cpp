@@ -12,12 +12,14 @@
 #include "platform/gui/FrameAutosave.h"
 #include "platform/view/Control.h"
 #include "support/TemporaryDefaults.h"
+#include "toolkit/QVDefaults.h"
 
 namespace {
 
 class PreferencesTest : public ::testing::Test {
 protected:
     TemporaryDefaults temporaryDefaults_{"prefs"};
+    void SetUp() override { QVInitDefaults(); }
     UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
     void terminate() {
         NotificationCenter::defaultCenter().postNotification(NSApplicationWillTerminateNotification, nullptr);
