@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -16,8 +18,11 @@ void DesktopFixture::SetUp() {
     fs::remove_all(output);
     fs::create_directories(output);
     work = output / "work";
-    for (const char* folder : {"work", "runtime", "config"}) fs::create_directories(output / folder);
-    fs::permissions(output / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    for (const char* folder : {"work", "config"}) fs::create_directories(output / folder);
+    // The runtime folder holds the program's socket, whose path must stay short (108 bytes).
+    std::string pattern = (fs::temp_directory_path() / "clarivo-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    runtime = pattern;
 
     std::string why;
     if (!x.start(output, why)) GTEST_SKIP() << "no X server can start here: " << why;
@@ -28,11 +33,12 @@ void DesktopFixture::TearDown() {
     if (HasFailure() && started) keepEvidence();
     program.kill();
     trace_.reset();
+    if (!runtime.empty()) fs::remove_all(runtime);
 }
 
 Process::Environment DesktopFixture::programEnvironment() const {
     Process::Environment env = x.environment();
-    env["XDG_RUNTIME_DIR"] = (output / "runtime").string();
+    env["XDG_RUNTIME_DIR"] = runtime.string();
     env["XDG_CONFIG_HOME"] = (output / "config").string();
     env["XDG_STATE_HOME"] = (output / "config").string();
     env["CLARIVO_DEFAULTS"] = (output / "config" / "Defaults.plist").string();

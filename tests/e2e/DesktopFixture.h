@@ -52,6 +52,7 @@ protected:
     Process program;
     std::filesystem::path work;    // fixtures and files the program writes
     std::filesystem::path output;  // evidence
+    std::filesystem::path runtime;  // XDG_RUNTIME_DIR, mode 0700
     std::string currentStep = "start";
     bool started = false;
 
