@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <exception>
 #include <memory>
 #include <typeinfo>
 
@@ -50,6 +51,7 @@ void QVException::raise() {
         ::reportException(*this);
     }
     throwSelf();
+    std::terminate();  // only an override of throwSelf that returns gets here
 }
 
 void QVException::throwSelf() const { throw *this; }

@@ -46,7 +46,9 @@ TEST_F(ClarivoTest, SaveAsWritesEachTypeUnderItsNameAndTheDocumentTakesIt) {
             back->getCompression(&compression, &factor);
             EXPECT_EQ(compression, compressions[type]);
         }
-        if (type < 2) EXPECT_EQ(pixels(*back), pixels(*document));
+        if (type < 2) {
+            EXPECT_EQ(pixels(*back), pixels(*document));
+        }
         back->close();
         document->close();
     }

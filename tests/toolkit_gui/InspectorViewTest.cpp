@@ -82,7 +82,9 @@ protected:
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(&host, &drop);
         EXPECT_EQ(enter.isAccepted(), drop.isAccepted());
-        if (enter.isAccepted()) EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        if (enter.isAccepted()) {
+            EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        }
         return {enter.isAccepted(), drop.isAccepted()};
     }
 
