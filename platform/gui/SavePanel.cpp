@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "export/ExportTypes.h"
+#include "platform/gui/AlertPanel.h"
 
 namespace {
 
@@ -47,10 +48,19 @@ bool SavePanel::runModal(const std::string& directory, const std::string& name) 
     std::optional<Answer> answer = ask(request);
     if (!answer || answer->path.empty()) return false;
     setExportType(answer->selectedFilter);
-    std::filesystem::path chosen = std::filesystem::path(request.directory) / answer->path;
-    filename_ = fileNameWithRequiredType(chosen.lexically_normal().string(), requiredFileType_);
+    const std::string chosen = (std::filesystem::path(request.directory) / answer->path).lexically_normal().string();
+    const std::string completed = fileNameWithRequiredType(chosen, requiredFileType_);
+    // The person was asked about replacing the name they chose, not the one completed from it.
+    if (completed != chosen && std::filesystem::exists(completed) && !confirmReplacing(completed)) return false;
+    filename_ = completed;
     lastDirectory_ = std::filesystem::path(filename_).parent_path().string();
     return true;
+}
+
+bool SavePanel::confirmReplacing(const std::string& path) const {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return AlertPanel::run({title_, "\"" + name + "\" already exists. Do you want to replace it?", "Replace",
+                            "Cancel", ""}) == AlertPanel::Answer::Default;
 }
 
 std::optional<SavePanel::Answer> SavePanel::ask(const Request& request) const {

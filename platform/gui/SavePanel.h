@@ -36,7 +36,8 @@ public:
 
     // Runs modally in the folder (empty: the folder of the last use, else the home folder),
     // proposing the name. True when the user chose a file: then filename() is its path with
-    // the required extension, and exportType() the type chosen.
+    // the required extension, and exportType() the type chosen. When the extension is added to
+    // a name and that file exists, the user is asked whether to replace it; no is a cancel.
     bool runModal(const std::string& directory, const std::string& name);
     const std::string& filename() const { return filename_; }
 
@@ -45,6 +46,7 @@ public:
 
 private:
     std::optional<Answer> ask(const Request& request) const;
+    bool confirmReplacing(const std::string& path) const;
 
     std::string title_;
     int exportType_ = 0;

@@ -1,5 +1,6 @@
 #include "app/OpenImagePanel.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/gui/AlertPanel.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/SavePanel.h"
 
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +101,29 @@ TEST_F(SavePanelTest, OffersTheSixTypesAndGivesTheNameTheChosenTypesExtension) {
     EXPECT_EQ(requests[0].nameFilters[4], "EPS with JPEG (*.eps)");
     EXPECT_EQ(requests[0].nameFilters[5], "JPEG (*.jpg)");
     EXPECT_EQ(requests[1].selectedFilter, 0);  // the type chosen last time stays selected
+}
+
+TEST_F(SavePanelTest, AnExistingFileTheExtensionLeadsToIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("clarivo-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a.jpg.tiff") << "kept";
+    SavePanel panel("Save As");
+    std::vector<AlertPanel::Request> asked;
+    for (const AlertPanel::Answer choice : {AlertPanel::Answer::Alternate, AlertPanel::Answer::Default}) {
+        AlertPanel::setAnswerer([&](const AlertPanel::Request& request) {
+            asked.push_back(request);
+            return choice;
+        });
+        answer((folder / "a.jpg").string(), 0);  // TIFF chosen: the name becomes a.jpg.tiff
+        EXPECT_EQ(panel.runModal(folder.string(), "a"), choice == AlertPanel::Answer::Default);
+    }
+    answer((folder / "new").string(), 0);  // nothing there: nobody is asked
+    EXPECT_TRUE(panel.runModal(folder.string(), "a"));
+    AlertPanel::setAnswerer({});
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].message.find("a.jpg.tiff"), std::string::npos);
+    EXPECT_EQ(asked[0].defaultButton, "Replace");
 }
 
 TEST_F(SavePanelTest, RemembersItsFolderForTheRunAndCancelChoosesNothing) {
