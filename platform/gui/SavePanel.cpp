@@ -50,8 +50,10 @@ bool SavePanel::runModal(const std::string& directory, const std::string& name) 
     setExportType(answer->selectedFilter);
     const std::string chosen = (std::filesystem::path(request.directory) / answer->path).lexically_normal().string();
     const std::string completed = fileNameWithRequiredType(chosen, requiredFileType_);
-    // The person was asked about replacing the name they chose, not the one completed from it.
-    if (completed != chosen && std::filesystem::exists(completed) && !confirmReplacing(completed)) return false;
+    // The dialog adds the extension to a name without one and asks about replacing that file
+    // itself; a name with another extension gets it only here, so the question is asked here.
+    const bool completedHere = completed != chosen && std::filesystem::path(chosen).has_extension();
+    if (completedHere && std::filesystem::exists(completed) && !confirmReplacing(completed)) return false;
     filename_ = completed;
     lastDirectory_ = std::filesystem::path(filename_).parent_path().string();
     return true;

@@ -37,7 +37,8 @@ public:
     // Runs modally in the folder (empty: the folder of the last use, else the home folder),
     // proposing the name. True when the user chose a file: then filename() is its path with
     // the required extension, and exportType() the type chosen. When the extension is added to
-    // a name and that file exists, the user is asked whether to replace it; no is a cancel.
+    // a name that has another one and that file exists, the user is asked whether to replace it
+    // (the dialog itself asks for names without an extension); no is a cancel.
     bool runModal(const std::string& directory, const std::string& name);
     const std::string& filename() const { return filename_; }
 
