@@ -12,36 +12,30 @@
 
 namespace {
 
-// The window's own action with the standard key; nullptr when it has none.
-QAction* ownAction(QWidget* window, QKeySequence::StandardKey key) {
+// The window's own action with the standard key, or else a new one doing `fallback`; named.
+template <class Fallback>
+QAction* standardActionOf(QWidget* window, QKeySequence::StandardKey key, const QString& text, Fallback fallback) {
     const QKeySequence sequence(key);
+    QAction* found = nullptr;
     for (QAction* action : window->actions())
-        if (action->shortcut() == sequence) return action;
-    return nullptr;
+        if (!found && action->shortcut() == sequence) found = action;
+    if (!found) {
+        found = new QAction(window);
+        found->setShortcut(sequence);
+        QObject::connect(found, &QAction::triggered, window, fallback);
+    }
+    found->setText(text);
+    return found;
 }
 
 QAction* closeActionOf(QWidget* window) {
-    QAction* close = ownAction(window, QKeySequence::Close);
-    if (!close) {
-        close = new QAction(window);
-        close->setShortcut(QKeySequence::Close);
-        QObject::connect(close, &QAction::triggered, window, &QWidget::close);
-    }
-    close->setText(QAction::tr("Close"));
-    return close;
+    return standardActionOf(window, QKeySequence::Close, QAction::tr("Close"), [window] { window->close(); });
 }
 
 QAction* copyActionOf(QWidget* window) {
-    QAction* copy = ownAction(window, QKeySequence::Copy);
-    if (!copy) {
-        copy = new QAction(window);
-        copy->setShortcut(QKeySequence::Copy);
-        QObject::connect(copy, &QAction::triggered, window, [] {
-            if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) field->copy();
-        });
-    }
-    copy->setText(QAction::tr("Copy"));
-    return copy;
+    return standardActionOf(window, QKeySequence::Copy, QAction::tr("Copy"), [] {
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) field->copy();
+    });
 }
 
 // The platform's keys for the command; where its desktop defines none (Save As and Quit on a

@@ -138,14 +138,7 @@ void BitmapScrollArea::paintEvent(QPaintEvent*) {
 }
 
 Event BitmapScrollArea::mouseEvent(const QMouseEvent& event, Event::Type type) const {
-    const Rect visible = visibleRectOfView(*view_);
-    Event e;
-    e.type = type;
-    const QPointF p = event.position();
-    e.locationInWindow = {visible.x() + float(p.x()), visible.y() + visible.height() - float(p.y())};
-    e.modifierFlags = eventModifierFlags(event.modifiers());
-    e.clickCount = type == Event::LeftMouseDown ? 1 : 0;
-    return e;
+    return ::mouseEvent(event, type, type == Event::LeftMouseDown ? 1 : 0, visibleRectOfView(*view_));
 }
 
 void BitmapScrollArea::mousePressEvent(QMouseEvent* event) {

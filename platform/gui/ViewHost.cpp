@@ -94,15 +94,8 @@ void ViewHost::resizeEvent(QResizeEvent* event) {
 }
 
 Event ViewHost::mouseEvent(const QMouseEvent& event, Event::Type type, int clickCount) const {
-    Event e;
-    e.type = type;
-    const QPointF p = event.position();
     const Rect frame = view_->frame();
-    e.locationInWindow = {frame.x() + static_cast<float>(p.x()),
-                          frame.y() + static_cast<float>(height() - p.y())};
-    e.modifierFlags = eventModifierFlags(event.modifiers());
-    e.clickCount = clickCount;
-    return e;
+    return ::mouseEvent(event, type, clickCount, Rect(frame.x(), frame.y(), float(width()), float(height())));
 }
 
 void ViewHost::press(QMouseEvent* event, int clickCount) {
