@@ -39,5 +39,7 @@ bool readFileContents(const std::string& path, Data* contents) {
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length) {
     AtomicFile file(path);
-    return file.isOpen() && file.writeAt(bytes, length, 0) && file.commit();
+    const bool written = file.isOpen() && file.writeAt(bytes, length, 0) && file.commit();
+    if (!written) errno = file.error();  // callers report strerror(errno)
+    return written;
 }

@@ -27,9 +27,7 @@ bool hasTIFFSignature(const uint8_t* bytes, size_t size) {
 }  // namespace
 
 std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data) {
-    if (startsWith(data, "II*") || startsWith(data, "MM\0*") || startsWith(data, "II+") ||
-        startsWith(data, "MM\0+"))
-        return decodeTIFF(data);
+    if (hasTIFFSignature(data.data(), data.size())) return decodeTIFF(data);
     if (startsWith(data, "\x89PNG\r\n\x1a\n")) return decodePNG(data);
     if (startsWith(data, "\xff\xd8\xff")) return decodeJPEG(data);
     if (startsWith(data, "GIF87a") || startsWith(data, "GIF89a")) return decodeGIF(data);

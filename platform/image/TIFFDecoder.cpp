@@ -366,12 +366,13 @@ void readCompression(TIFF* tiff, BitmapImageRep* rep) {
     void* tables = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tableLength, &tables) && tables)
         factor = estimateJPEGFactor(static_cast<const uint8_t*>(tables), tableLength);
-    // Else the tables of the first strip or tile, read as it is stored.
+    // Else the tables at the head of the first strip or tile, read as it is stored; they come
+    // before the scan, well within its first 64 KiB.
     const bool tiled = TIFFIsTiled(tiff);
-    const uint64_t offset = TIFFGetStrileOffset(tiff, 0), count = TIFFGetStrileByteCount(tiff, 0);
-    const uint64_t size = fileSize(tiff);
+    const uint64_t offset = TIFFGetStrileOffset(tiff, 0), stored = TIFFGetStrileByteCount(tiff, 0);
+    const uint64_t size = fileSize(tiff), count = std::min<uint64_t>(stored, 64 * 1024);
     std::unique_ptr<uint8_t[]> first;
-    if (factor == 0 && count > 0 && offset < size && count <= size - offset)
+    if (factor == 0 && count > 0 && offset < size && stored <= size - offset)
         first.reset(new (std::nothrow) uint8_t[size_t(count)]);
     if (first) {
         const tmsize_t n = tiled ? TIFFReadRawTile(tiff, 0, first.get(), tmsize_t(count))

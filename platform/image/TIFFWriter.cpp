@@ -140,17 +140,18 @@ bool writeStripsAtOnce(TIFF* tiff, const BitmapImageRep& rep, int compression, f
     const uint32_t window = uint32_t(pool.threads());
     std::vector<CodedStrip> coded(window);
     std::vector<char> ok(window);
+    std::vector<std::vector<uint8_t>> samples(window);
+    try {
+        for (std::vector<uint8_t>& strip : samples) strip.resize(strips.largest());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (uint32_t done = 1; done < strips.count();) {
         const uint32_t count = std::min(window, strips.count() - done);
         pool.forEach(int(count), [&](int i) {
-            try {
-                std::vector<uint8_t> samples(strips.largest());
-                const uint32_t index = done + uint32_t(i);
-                ok[i] = codeStrip(rep, compression, factor, rowsPerStrip, index, samples.data(),
-                                  strips.fill(index, samples.data()), &coded[i]);
-            } catch (const std::bad_alloc&) {
-                ok[i] = false;
-            }
+            const uint32_t index = done + uint32_t(i);
+            ok[i] = codeStrip(rep, compression, factor, rowsPerStrip, index, samples[i].data(),
+                              strips.fill(index, samples[i].data()), &coded[i]);
         });
         for (uint32_t i = 0; i < count; ++i)
             if (!ok[i] || TIFFWriteRawStrip(tiff, done + i, coded[i].file.data() + coded[i].offset,
