@@ -36,12 +36,13 @@ Preferences& Preferences::sharedInstance() {
     return *instance;
 }
 
-Preferences::Preferences() : panel_(std::make_unique<QWidget>(nullptr, Qt::Tool)) {
+Preferences::Preferences() : panel_(std::make_unique<Panel>()) {
     panel_->setWindowTitle(QWidget::tr("Preferences"));
     auto* layout = new QVBoxLayout(panel_.get());
     showsLabels_ = addSwitch(layout, "Show the Current and Original labels", *this);
     showsDivider_ = addSwitch(layout, "Show the divider line", *this);
     FrameAutosave::setFrameAutosaveName(panel_.get(), "Prefs");
+    panel_->setFloatingPanel(true);
     NotificationCenter::defaultCenter().addObserver(this, NSApplicationWillTerminateNotification, nullptr,
                                                     [this](const Notification&) { die(); });
     QVInitBoolIn(showsLabelsKey, *showsLabels_);
@@ -55,9 +56,7 @@ Preferences::~Preferences() {
 }
 
 void Preferences::showPanel() {
-    panel_->show();
-    panel_->raise();
-    panel_->activateWindow();
+    panel_->makeKeyAndOrderFront();
 }
 
 bool Preferences::showsLabels() const { return isOn(*showsLabels_); }

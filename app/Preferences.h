@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "document/DisplayPreferences.h"
+#include "platform/gui/Panel.h"
 
 class Control;
-class QWidget;
 
 // The preferences panel: two switches, whether documents show the divider line and whether
 // they show the "Current"/"Original" labels. The switches hold the settings while the program
@@ -32,12 +32,12 @@ public:
     // At termination: both switches into the user defaults.
     void die();
 
-    QWidget* panel() const { return panel_.get(); }
+    Panel* panel() const { return panel_.get(); }
     Control& showsLabelsSwitch() const { return *showsLabels_; }
     Control& showsDividerSwitch() const { return *showsDivider_; }
 
 private:
-    std::unique_ptr<QWidget> panel_;
+    std::unique_ptr<Panel> panel_;
     std::shared_ptr<Control> showsLabels_;
     std::shared_ptr<Control> showsDivider_;
 };

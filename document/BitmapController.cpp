@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int temporaryTag = -1;
+// The zoom factors offered, times 1000.
+constexpr int zoomTags[] = {125, 250, 500, 1000, 2000, 4000};
 constexpr double largestZoom = 32.0;
 
 std::string zoomTitle(int tag) {
@@ -22,6 +24,17 @@ std::string zoomTitle(int tag) {
 }
 
 }  // namespace
+
+std::shared_ptr<Matrix> BitmapController::zoomItems() {
+    auto items = std::make_shared<Matrix>(0, 1);
+    for (int tag : zoomTags) {
+        items->addRow();
+        Cell* item = items->cellAtRow(items->numberOfRows() - 1, 0);
+        item->setTag(tag);
+        item->setTitle(zoomTitle(tag));
+    }
+    return items;
+}
 
 BitmapController::BitmapController() = default;
 

@@ -53,6 +53,8 @@ public:
     BitmapView* view() const { return view_.get(); }
     BitmapWindow* window() const { return window_; }
     BitmapScroll* scroll() const { return scroll_; }
+    // The items of a zoom pop-up: 12 %, 25 %, 50 %, 100 %, 200 % and 400 %.
+    static std::shared_ptr<Matrix> zoomItems();
     const std::shared_ptr<Matrix>& zoomPopup() const { return zoomPopup_; }
     bool liveScrollers() const { return true; }
     // Called after every change of the view's size.

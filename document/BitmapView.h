@@ -40,7 +40,6 @@ public:
     void drawRect(Rect rect) override;
     // Called at the end of every drawing.
     virtual void afterDisplay() {}
-    void displayAll() { display(); }
 
     // One redraw of the visible rectangle (view coordinates) at the zoom through the module:
     // its output size, the picture part and the drawing, at `scale` device pixels per unit.

@@ -21,7 +21,6 @@ public:
     // Nested suspensions of drawing; resuming never goes below none.
     void disableDisplay() { ++disabled_; }
     void reenableDisplay() { if (disabled_ > 0) --disabled_; }
-    bool isDisplayDisabled() const { return disabled_ > 0; }
 
     void drawRect(Rect rect) override;
     void mouseDown(const Event& event) override;

@@ -18,20 +18,6 @@
 
 namespace {
 
-// The zoom factors offered, times 1000.
-constexpr int zoomTags[] = {125, 250, 500, 1000, 2000, 4000};
-
-std::shared_ptr<Matrix> zoomItems() {
-    auto items = std::make_shared<Matrix>(0, 1);
-    for (int tag : zoomTags) {
-        items->addRow();
-        Cell* item = items->cellAtRow(items->numberOfRows() - 1, 0);
-        item->setTag(tag);
-        item->setTitle(std::to_string(tag / 10) + "%");
-    }
-    return items;
-}
-
 int whole(float v) { return static_cast<int>(std::lround(v)); }
 
 std::string text(const std::string& key) {
@@ -54,7 +40,7 @@ bool Z7SWindow::loadInterface(const std::shared_ptr<ImageFile>& owner) {
     owner->setWindow(window);
     owner->setScroll(window->area_);
     owner->setView(view);
-    std::shared_ptr<Matrix> popup = zoomItems();
+    std::shared_ptr<Matrix> popup = BitmapController::zoomItems();
     bindComboBox(window->area_->zoomChooser(), popup);
     owner->setZoomPopup(popup);
     return true;
@@ -82,7 +68,6 @@ Z7SWindow::~Z7SWindow() {
     area_ = nullptr;
 }
 
-bool Z7SWindow::isRevertable() const { return document() && document()->isRevertable(); }
 
 Rect Z7SWindow::frame() const {
     return ScreenGeometry::fromQt(geometry().marginsAdded(ScreenGeometry::frameMargins(*this)));

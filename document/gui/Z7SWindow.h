@@ -31,7 +31,6 @@ public:
 
     Z7SView* view() const { return view_; }
     BitmapScrollArea* scrollArea() const { return area_; }
-    bool isRevertable() const;
 
     Rect frame() const override;
     Size minSize() const override;

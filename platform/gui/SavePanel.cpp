@@ -33,8 +33,9 @@ void SavePanel::setAnswerer(Answerer replacement) { answerer() = std::move(repla
 
 void SavePanel::setExportType(int exportType) {
     exportType_ = exportType >= 0 && exportType < exportTypeCount ? exportType : 1;
-    requiredFileType_ = requiredFileTypeForExportType(exportType_);
 }
+
+std::string SavePanel::requiredFileType() const { return requiredFileTypeForExportType(exportType_); }
 
 bool SavePanel::runModal(const std::string& directory, const std::string& name) {
     Request request;
@@ -49,7 +50,7 @@ bool SavePanel::runModal(const std::string& directory, const std::string& name) 
     if (!answer || answer->path.empty()) return false;
     setExportType(answer->selectedFilter);
     const std::string chosen = (std::filesystem::path(request.directory) / answer->path).lexically_normal().string();
-    const std::string completed = fileNameWithRequiredType(chosen, requiredFileType_);
+    const std::string completed = fileNameWithRequiredType(chosen, requiredFileType());
     // The dialog adds the extension to a name without one and asks about replacing that file
     // itself; a name with another extension gets it only here, so the question is asked here.
     const bool completedHere = completed != chosen && std::filesystem::path(chosen).has_extension();

@@ -32,7 +32,7 @@ public:
     // selects TIFF with LZW, the type of a file that has none of its own.
     void setExportType(int exportType);
     int exportType() const { return exportType_; }
-    const std::string& requiredFileType() const { return requiredFileType_; }
+    std::string requiredFileType() const;
 
     // Runs modally in the folder (empty: the folder of the last use, else the home folder),
     // proposing the name. True when the user chose a file: then filename() is its path with
@@ -51,7 +51,6 @@ private:
 
     std::string title_;
     int exportType_ = 0;
-    std::string requiredFileType_;
     std::string lastDirectory_;
     std::string filename_;
 };

@@ -15,11 +15,6 @@ Rect ScreenGeometry::fromQt(const QRect& r) {
     return {float(r.x()), float(-(r.y() + r.height())), float(r.width()), float(r.height())};
 }
 
-QRect ScreenGeometry::toQt(const Rect& r) {
-    return {int(std::lround(r.x())), int(std::lround(-(r.y() + r.height()))), int(std::lround(r.width())),
-            int(std::lround(r.height()))};
-}
-
 QPoint ScreenGeometry::topLeftToQt(Point p) { return {int(std::lround(p.x)), int(std::lround(-p.y))}; }
 
 QRect ScreenGeometry::availableGeometry(const QWidget& widget) {

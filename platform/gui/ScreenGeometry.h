@@ -13,8 +13,6 @@ class QWidget;
 class ScreenGeometry {
 public:
     static Rect fromQt(const QRect& rect);
-    static QRect toQt(const Rect& rect);
-    static Point topLeftFromQt(const QPoint& topLeft) { return {float(topLeft.x()), float(-topLeft.y())}; }
     static QPoint topLeftToQt(Point topLeft);
 
     // The part of the widget's screen that windows may use (without panels and docks).

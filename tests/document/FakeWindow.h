@@ -36,14 +36,7 @@ public:
             owner->setWindow(window.get());
             owner->setScroll(window.get());
             owner->setView(view);
-            auto popup = std::make_shared<Matrix>(0, 1);
-            for (int tag : {125, 250, 500, 1000, 2000, 4000}) {
-                popup->addRow();
-                Cell* item = popup->cellAtRow(popup->numberOfRows() - 1, 0);
-                item->setTag(tag);
-                item->setTitle(std::to_string(tag / 10) + "%");
-            }
-            owner->setZoomPopup(popup);
+            owner->setZoomPopup(BitmapController::zoomItems());
             windows().push_back(std::move(window));
             return true;
         });
