@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/BinomialFilters.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/ThreadPool.h"
 #include "export/QVBitmapRows.h"
 #include "platform/image/BitmapImageRep.h"
-#include "platform/foundation/Log.h"
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/OpeningBudget.h"
 #include "platform/view/Graphics.h"

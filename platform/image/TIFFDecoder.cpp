@@ -237,10 +237,13 @@ bool readTiles(TIFF* tiff, const Layout& layout, const RowConverter& converter,
 
 std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
                                            DecoderMessages& messages) {
-    // Strips are read (and decoded) on every thread, each into a buffer of one strip or tile.
+    // Strips are read (and decoded) on every thread, each into a buffer of one strip; tiles
+    // one at a time.
     const bool atOnce = TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
-    const uint64_t piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
-    const uint64_t readers = atOnce ? std::min<uint64_t>(ThreadPool::threadCount(), TIFFNumberOfStrips(tiff)) : 1;
+    const uint64_t piece = std::min(TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff),
+                                    OpeningBudget::budgetBytes + 1);
+    const uint64_t readers =
+        atOnce && !TIFFIsTiled(tiff) ? std::min<uint64_t>(ThreadPool::threadCount(), TIFFNumberOfStrips(tiff)) : 1;
     if (!OpeningBudget::fits(OpeningBudget::pictureBytes(layout.width, layout.height, layout.outputBits(),
                                                          layout.outputSamples(), layout.hasAlpha, layout.planar()),
                              piece * readers))
