@@ -1,6 +1,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 
 #include "app/Clarivo.h"
@@ -35,6 +36,9 @@ int showBox(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A save past the file-size limit fails with EFBIG, as one to a full disk does, instead of
+    // ending the program with every other document.
+    std::signal(SIGXFSZ, SIG_IGN);
     Clarivo::initialize();
     Application application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);

@@ -1,4 +1,5 @@
 // clarivo-cli: the engine without a display.
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -31,6 +32,9 @@ int runCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails with EFBIG, as one to a full disk does, instead of
+    // ending the command with its temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A picture too large for the memory ends the command like an unreadable one; nothing has
     // been written, since every output is replaced atomically.
     try {

@@ -9,20 +9,18 @@
 #include <vector>
 
 #include "engine/BinomialFilters.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/ThreadPool.h"
 #include "export/QVBitmapRows.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
+#include "platform/image/OpeningBudget.h"
 #include "platform/view/Graphics.h"
 
 namespace {
 
 // Rows are padded to whole multiples of 8 bytes.
 int64_t paddedBytesPerRow(int pixelsWide) { return (3 * int64_t(pixelsWide) + 7) / 8 * 8; }
-
-// The largest store made from a picture: three bytes for every pixel of the largest 8-bit grey
-// picture the readers accept. A 1-bit file of a few bytes can describe far more pixels.
-constexpr int64_t maximumStoreBytes = 3 * int64_t(BitmapImageRep::maximumBufferBytes);
 
 // 8-bit RGB, three samples a pixel in one plane: the store's own layout but for the padding.
 bool isMeshedRGB(const BitmapImageRep& bitmap) {
@@ -32,9 +30,15 @@ bool isMeshedRGB(const BitmapImageRep& bitmap) {
            (space == NSCalibratedRGBColorSpace || space == NSDeviceRGBColorSpace);
 }
 
-bool storeFits(int pixelsWide, int pixelsHigh) {
-    const int64_t bytesPerRow = paddedBytesPerRow(pixelsWide);
-    return bytesPerRow <= INT32_MAX && bytesPerRow * pixelsHigh <= maximumStoreBytes;
+// Whether the store made from the bitmap fits what opening a picture may take: the store, and
+// beside it the bitmap unless the store takes its memory over. A 1-bit file of a few bytes can
+// describe far more pixels.
+bool storeFits(const BitmapImageRep& bitmap, bool takesOver) {
+    const int pixelsWide = std::max(0, bitmap.pixelsWide()), pixelsHigh = std::max(0, bitmap.pixelsHigh());
+    const uint64_t bitmapBytes =
+        takesOver ? 0 : uint64_t(bitmap.bytesPerRow()) * uint64_t(pixelsHigh) * uint64_t(bitmap.numberOfPlanes());
+    return paddedBytesPerRow(pixelsWide) <= INT32_MAX &&
+           OpeningBudget::fits(OpeningBudget::storeBytes(uint64_t(pixelsWide), uint64_t(pixelsHigh)), bitmapBytes);
 }
 
 // One pass down every column at once, row by row, so memory is read in order. The rows above
@@ -93,7 +97,11 @@ std::shared_ptr<CompactBitmap> CompactBitmap::initWithBitmap(const BitmapImageRe
     if (!bitmap || bitmap->colorSpaceName() == NSDeviceCMYKColorSpace) return nullptr;
     const int pixelsWide = std::max(0, bitmap->pixelsWide());
     const int pixelsHigh = std::max(0, bitmap->pixelsHigh());
-    if (!storeFits(pixelsWide, pixelsHigh)) return nullptr;
+    if (!storeFits(*bitmap, false)) {
+        logLine("Picture not opened: picture of " + std::to_string(pixelsWide) + " x " + std::to_string(pixelsHigh) +
+                " pixels is too large");
+        return nullptr;
+    }
     std::shared_ptr<CompactBitmap> store;
     try {
         store.reset(new CompactBitmap(pixelsWide, pixelsHigh));
@@ -138,7 +146,7 @@ std::shared_ptr<CompactBitmap> CompactBitmap::initTakingBitmap(std::shared_ptr<B
     // of meshed RGB: nothing to pad, nothing to convert.
     const bool takeable = bitmap && bitmap.use_count() == 1 && isMeshedRGB(*bitmap) &&
                           bitmap->bytesPerRow() == paddedBytesPerRow(bitmap->pixelsWide()) &&
-                          storeFits(bitmap->pixelsWide(), bitmap->pixelsHigh());
+                          storeFits(*bitmap, true);
     if (!takeable) return initWithBitmap(bitmap.get());
     std::shared_ptr<CompactBitmap> store(new CompactBitmap(0, 0));
     store->takeFieldsOf(*bitmap);

@@ -17,8 +17,8 @@ class BitmapImageRep;
 class CompactBitmap {
 public:
     // nullptr for no bitmap, for a device CMYK bitmap and for one whose store would be too large
-    // to address or to allocate (3 GiB at most); every other layout goes through the RGBA row
-    // reader.
+    // to address or, with the bitmap beside it, pass the OpeningBudget (with one log line);
+    // every other layout goes through the RGBA row reader.
     static std::shared_ptr<CompactBitmap> initWithBitmap(const BitmapImageRep* bitmap);
     // The same store from a bitmap the caller gives up: where the bitmap alone owns memory laid
     // out as the store's, the store takes it over (and the bitmap is left without pixels).

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Geometry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     bool performDragOperation(const std::vector<std::string>& paths);
     // Hands every file to the workspace, as the desktop does with a file opened from it.
     static void openEntries(const std::vector<std::string>& paths);
+    // The path, as bytes, that a dropped file: URI names; none for any other URI, for one of
+    // another host than this one (empty or "localhost"), one whose path is not absolute, and
+    // one with a NUL (escaped or not) or a broken escape.
+    static std::optional<std::string> localFileOfURI(const std::string& uri);
 
 private:
     static std::vector<std::string> bitmapFiles(const std::vector<std::string>& paths);

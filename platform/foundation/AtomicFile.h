@@ -2,13 +2,19 @@
 
 #include <cstddef>
 #include <string>
+#include <thread>
 
 // A file that replaces the one at a path atomically, written as its bytes are made: they go to
-// a temporary file in the same folder, which commit() flushes to disk and renames over the
-// path. Until then, and for good when anything fails or the object goes without commit(), the
-// old file is untouched; the temporary file is removed. An existing file keeps its permissions;
-// a symbolic link keeps pointing to its file, which is the one replaced; anything but a regular
-// file (a folder, a device, a pipe) is never replaced.
+// a temporary file of a short name of its own in the same folder, which commit() flushes to
+// disk and renames over the path; the folder is flushed after, so that the new name survives a
+// crash too. Until then, and for good when anything fails or the object goes without commit(),
+// the old file is untouched; the temporary file is removed. An existing file keeps its
+// permissions; a symbolic link keeps pointing to its file, which is the one replaced; anything
+// but a regular file (a folder, a device, a pipe) is never replaced.
+//
+// So that commit() does not wait for all the bytes at once, the disk is given them while they
+// are written, and the replaced file's cached pages are let go of meanwhile, on a thread of
+// their own, rather than by the rename.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::string& path);
@@ -29,9 +35,12 @@ public:
 
 private:
     bool fail();
+    void startWriteback(size_t end);
 
     std::string path_;
     std::string temporary_;
     int fd_ = -1;
     int error_ = 0;
+    size_t writebackFrom_ = 0;  // the bytes from here on have not been handed to the disk yet
+    std::jthread dropCache_;
 };

@@ -7,14 +7,23 @@
 
 #include "platform/foundation/AtomicFile.h"
 
+int openRegularFile(const std::string& path, struct stat* info) {
+    // Without O_NONBLOCK opening a pipe waits for a writer; on a regular file it changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int error;
+    if (fstat(fd, info) != 0) error = errno;
+    else if (S_ISREG(info->st_mode)) return fd;
+    else error = S_ISDIR(info->st_mode) ? EISDIR : ENOTSUP;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
 bool readFileContents(const std::string& path, Data* contents) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat info{};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    const int fd = openRegularFile(path, &info);
+    if (fd < 0) return false;
     // Read straight into a buffer of the file's size; a file that grew meanwhile is read on.
     Data bytes(static_cast<size_t>(info.st_size));
     size_t filled = 0;

@@ -1,14 +1,18 @@
 #include "platform/gui/FrameAutosave.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "platform/foundation/Format.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/gui/ScreenGeometry.h"
 
 namespace {
 
@@ -54,13 +58,34 @@ std::map<std::string, QPointer<QWidget>>& windowsByName() {
     return windows;
 }
 
+// A stored frame (the outer frame's top-left corner, the content's size) brought into the part
+// of the screen windows may use, as a window manager would: no larger than it, decorations
+// included, and moved in where it lies partly or wholly off it. The screen is the one under
+// the frame's middle, or the window's own.
+QRect withinScreen(long long x, long long y, long long width, long long height, const QWidget& window) {
+    // Far beyond any screen, so that no sum below leaves the range.
+    const auto bounded = [](long long value) { return std::clamp(value, -(1LL << 30), 1LL << 30); };
+    x = bounded(x), y = bounded(y), width = bounded(width), height = bounded(height);
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(int(x + width / 2), int(y + height / 2)));
+    const QRect area = screen ? screen->availableGeometry() : ScreenGeometry::availableGeometry(window);
+    const QMargins margins = ScreenGeometry::frameMargins(window);
+    const int decorationWidth = margins.left() + margins.right(), decorationHeight = margins.top() + margins.bottom();
+    const int w = int(std::clamp<long long>(width, 1, std::max(1, area.width() - decorationWidth)));
+    const int h = int(std::clamp<long long>(height, 1, std::max(1, area.height() - decorationHeight)));
+    const long long left = area.left(), top = area.top();
+    const long long right = std::max(left, left + area.width() - w - decorationWidth);
+    const long long bottom = std::max(top, top + area.height() - h - decorationHeight);
+    return QRect(int(std::clamp(x, left, right)), int(std::clamp(y, top, bottom)), w, h);
+}
+
 void restore(QWidget* window, const std::string& name) {
     const auto text = UserDefaults::standardUserDefaults().stringForKey(FrameAutosave::defaultsKey(name));
-    int x, y, width, height;
-    if (!text || std::sscanf(text->c_str(), "%d %d %d %d", &x, &y, &width, &height) != 4) return;
+    long long x, y, width, height;
+    if (!text || std::sscanf(text->c_str(), "%lld %lld %lld %lld", &x, &y, &width, &height) != 4) return;
     if (width <= 0 || height <= 0) return;
-    window->resize(width, height);
-    window->move(x, y);
+    const QRect frame = withinScreen(x, y, width, height, *window);
+    window->resize(frame.size());
+    window->move(frame.topLeft());
 }
 
 }  // namespace

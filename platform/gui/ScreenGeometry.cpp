@@ -1,5 +1,6 @@
 #include "platform/gui/ScreenGeometry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -28,6 +29,12 @@ QMargins ScreenGeometry::frameMargins(const QWidget& window) {
         const QMargins margins = handle->frameMargins();
         if (!margins.isNull()) lastReported = margins;
         return margins;
+    }
+    // Nothing asked yet: the decorations of a window on the screen.
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!lastReported.isNull()) break;
+        if (shown != &window && shown->isVisible() && shown->windowHandle())
+            lastReported = shown->windowHandle()->frameMargins();
     }
     return lastReported;
 }

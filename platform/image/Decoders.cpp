@@ -1,13 +1,13 @@
 #include "platform/image/Decoders.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/DecoderMessages.h"
+#include "platform/image/OpeningBudget.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t 
         return nullptr;
     }
     // Checked in 64 bits before the narrowing below, so absurd sizes cannot wrap.
-    const uint64_t limit = BitmapImageRep::maximumBufferBytes;
-    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX || workingBytes > limit ||
-        pixelsWide * pixelsHigh * uint64_t(samplesPerPixel) > limit - workingBytes) {
+    const uint64_t picture =
+        OpeningBudget::pictureBytes(pixelsWide, pixelsHigh, 8, samplesPerPixel, hasAlpha, false);
+    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX || !OpeningBudget::fits(picture, workingBytes)) {
         messages.fail("picture of " + std::to_string(pixelsWide) + " x " +
                       std::to_string(pixelsHigh) + " pixels is too large");
         return nullptr;
@@ -93,21 +93,19 @@ void premultiplyAlpha(BitmapImageRep* rep) {
 
 
 bool isTIFFFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat info{};
+    const int fd = openRegularFile(path, &info);
+    if (fd < 0) return false;
     uint8_t head[4];
-    const bool tiff = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, head, 4, 0) == 4 &&
-                      hasTIFFSignature(head, 4);
+    const bool tiff = ::pread(fd, head, 4, 0) == 4 && hasTIFFSignature(head, 4);
     ::close(fd);
     return tiff;
 }
 
 std::shared_ptr<BitmapImageRep> decodeTIFFAtPath(const std::string& path, bool pixels) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info{};
-    if (fd < 0 || fstat(fd, &info) != 0) {
-        if (fd >= 0) ::close(fd);
+    const int fd = openRegularFile(path, &info);
+    if (fd < 0) {
         logLine("Cannot read the file " + path);
         return nullptr;
     }

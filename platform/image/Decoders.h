@@ -10,8 +10,8 @@ class BitmapImageRep;
 class DecoderMessages;
 
 // The bitmap decoders. Each answers nullptr after one log line when the bytes are not a picture
-// it can read, and refuses a picture whose pixel buffer would pass the bitmap's limit before
-// allocating it.
+// it can read, and refuses a picture whose opening would pass the OpeningBudget (its bitmap,
+// the decoder's buffers and the pixel store together) before allocating it.
 std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data);  // by the file's signature
 std::shared_ptr<BitmapImageRep> decodeTIFF(const Data& data);
 // A TIFF file read by libtiff strip by strip from the open file of that size, never whole
@@ -30,7 +30,7 @@ std::shared_ptr<BitmapImageRep> decodePNM(const Data& data);
 
 // An 8-bit meshed bitmap of its own memory for a decoder to fill; nullptr and the failure
 // logged through messages when it would be too large. The decoder's other buffers of the
-// same picture (workingBytes) count against the same limit.
+// same picture (workingBytes) count against the same OpeningBudget.
 std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
                                                   int samplesPerPixel, bool hasAlpha,
                                                   const std::string& colorSpaceName,

@@ -12,6 +12,7 @@
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/Decoders.h"
+#include "platform/image/OpeningBudget.h"
 
 namespace {
 
@@ -148,13 +149,13 @@ struct Decompression {
         return true;
     }
 
-    // libjpeg's own buffers (the coefficients of a progressive file) share the limit with the
-    // bitmap of bitmapBytes.
-    bool readPixels(uint8_t* base, int bytesPerRow, uint64_t bitmapBytes) {
+    // libjpeg's own buffers (the coefficients of a progressive file) share the budget with the
+    // bitmap and the store of pictureBytes.
+    bool readPixels(uint8_t* base, int bytesPerRow, uint64_t pictureBytes) {
         if (setjmp(manager.escape)) return false;
         // At least 1: 0 would mean no limit.
         cinfo.mem->max_memory_to_use =
-            long(std::max<uint64_t>(1, BitmapImageRep::maximumBufferBytes - bitmapBytes));
+            long(std::max<uint64_t>(1, OpeningBudget::budgetBytes - pictureBytes));
         jpeg_start_decompress(&cinfo);
         while (cinfo.output_scanline < cinfo.output_height && !manager.reachedEnd) {
             JSAMPROW row = base + size_t(cinfo.output_scanline) * bytesPerRow;
@@ -197,7 +198,7 @@ std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) {
     if (!rep) return nullptr;
     const int quality = estimateQuality(cinfo);
     if (!jpeg.readPixels(rep->bitmapData(), rep->bytesPerRow(),
-                         uint64_t(rep->bytesPerRow()) * uint64_t(rep->pixelsHigh())))
+                         OpeningBudget::pictureBytes(cinfo.image_width, cinfo.image_height, 8, samples, false, false)))
         return messages.fail(
             jpeg.manager.reachedEnd     ? "the data ends early"
             : jpeg.manager.tooManyScans ? "more than " + std::to_string(maximumScans) + " scans"

@@ -9,6 +9,7 @@
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/Decoders.h"
+#include "platform/image/OpeningBudget.h"
 
 namespace {
 
@@ -101,8 +102,9 @@ std::shared_ptr<BitmapImageRep> decodePNG(const Data& data) {
     const int depth = png_get_bit_depth(png.png, png.info);
     const bool alpha = channels == 2 || channels == 4;
     const std::string& space = channels <= 2 ? NSCalibratedWhiteColorSpace : NSCalibratedRGBColorSpace;
-    const uint64_t rowBytes = (uint64_t(width) * channels * depth + 7) / 8;
-    if (rowBytes * height > BitmapImageRep::maximumBufferBytes)
+    // The row pointers come on top of the bitmap and the store.
+    if (!OpeningBudget::fits(OpeningBudget::pictureBytes(width, height, depth, channels, alpha, false),
+                             uint64_t(height) * sizeof(png_bytep)))
         return messages.fail("picture of " + std::to_string(width) + " x " +
                              std::to_string(height) + " pixels is too large");
     auto rep = BitmapImageRep::initWithBitmapDataPlanes(nullptr, int(width), int(height), depth,

@@ -5,6 +5,7 @@
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/Decoders.h"
+#include "platform/image/OpeningBudget.h"
 
 namespace {
 
@@ -86,6 +87,10 @@ std::shared_ptr<BitmapImageRep> decodePNM(const Data& data) {
     if (needed > reader.remaining()) return messages.fail("the data ends early");
 
     if (bitMap) {
+        // Eight pixels a byte of the file, 24 bytes each in the store.
+        if (!OpeningBudget::fits(OpeningBudget::pictureBytes(width, height, 1, 1, false, false), 0))
+            return messages.fail("picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " pixels is too large");
         // 1 is black: the layout of a 1-bit black-based bitmap.
         auto rep = BitmapImageRep::initWithBitmapDataPlanes(
             nullptr, int(width), int(height), 1, 1, false, false, NSCalibratedBlackColorSpace, 0, 0);

@@ -11,6 +11,7 @@
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/Decoders.h"
+#include "platform/image/OpeningBudget.h"
 #include "platform/image/TIFFStreams.h"
 
 namespace {
@@ -236,10 +237,16 @@ bool readTiles(TIFF* tiff, const Layout& layout, const RowConverter& converter,
 
 std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
                                            DecoderMessages& messages) {
-    const uint64_t rowBytes =
-        (uint64_t(layout.width) * layout.outputBits() *
-             (layout.planar() ? 1 : layout.outputSamples()) + 7) / 8;
-    if (rowBytes * layout.height * layout.planeCount() > BitmapImageRep::maximumBufferBytes)
+    // Strips are read (and decoded) on every thread, each into a buffer of one strip; tiles
+    // one at a time.
+    const bool atOnce = TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
+    const uint64_t piece = std::min(TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff),
+                                    OpeningBudget::budgetBytes + 1);
+    const uint64_t readers =
+        atOnce && !TIFFIsTiled(tiff) ? std::min<uint64_t>(ThreadPool::threadCount(), TIFFNumberOfStrips(tiff)) : 1;
+    if (!OpeningBudget::fits(OpeningBudget::pictureBytes(layout.width, layout.height, layout.outputBits(),
+                                                         layout.outputSamples(), layout.hasAlpha, layout.planar()),
+                             piece * readers))
         return messages.fail("picture of " + std::to_string(layout.width) + " x " +
                              std::to_string(layout.height) + " pixels is too large");
     auto rep = BitmapImageRep::initWithBitmapDataPlanes(
@@ -249,8 +256,6 @@ std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
     uint8_t* planes[5];
     rep->getBitmapDataPlanes(planes);
     const RowConverter converter(tiff, layout);
-    // Strips are read (and decoded) on every thread.
-    const bool atOnce = TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
     const bool read = TIFFIsTiled(tiff) ? readTiles(tiff, layout, converter, rep.get(), planes)
                       : atOnce          ? readStripsAtOnce(tiff, layout, converter, rep.get(), planes, messages)
                                         : readStrips(tiff, layout, converter, rep.get(), planes);

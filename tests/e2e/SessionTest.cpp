@@ -209,3 +209,27 @@ TEST_F(Desktop, APictureFromOpeningToQuitting) {
     EXPECT_EQ(program.exitStatus(), 0);
     EXPECT_EQ(fileBytes(b), bBefore) << "Don't Save changed the file";
 }
+
+TEST_F(Desktop, ASaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn) {
+    // 360 KB uncompressed, which a plain Save writes again; the limit lets the log be written.
+    const std::string a = writePicture("a.tiff", *pattern(400, 300, 3));
+    const std::string before = fileBytes(a);
+
+    step("clarivo runs under a file-size limit smaller than the picture");
+    ASSERT_TRUE(program.start({"prlimit", "--fsize=200000", CLARIVO_APP, a}, programEnvironment(), output / "clarivo.log"));
+    const unsigned long window = x.waitForWindow("^a\\.tiff", std::chrono::seconds(30));
+    ASSERT_NE(window, 0u) << "no window titled a.tiff";
+
+    step("Ctrl+S of the committed picture fails and leaves the window edited");
+    ASSERT_TRUE(x.key(window, "ctrl+Return"));
+    ASSERT_TRUE(waitUntil([&] { return x.title(window).find('*') != std::string::npos; }));
+    ASSERT_TRUE(x.key(window, "ctrl+s"));
+    ASSERT_TRUE(waitUntil([&] { return fileBytes((output / "clarivo.log").string()).find("File too large") != std::string::npos; }))
+        << "no reason in the log";
+    ASSERT_TRUE(program.running()) << "the program ended";
+    EXPECT_NE(x.title(window).find('*'), std::string::npos) << "the window is no longer edited";
+    EXPECT_EQ(fileBytes(a), before) << "the file changed";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"a.tiff"}) << "a temporary file stays";
+}

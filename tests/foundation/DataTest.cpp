@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PipeWithoutWriter.h"
 #include "support/ReadOnlyFolder.h"
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -115,4 +117,32 @@ TEST(AtomicWrite, MissingFolderFails) {
     EXPECT_FALSE(writeFileAtomically("/nonexistent-clarivo/x", Data{1}));
     Data none;
     EXPECT_FALSE(readFileContents("/nonexistent-clarivo/x", &none));
+}
+
+TEST(AtomicWrite, NamesUpToTheLongestAllowedAreSaved) {
+    TemporaryFolder folder;
+    for (const size_t length : {size_t(248), size_t(249), size_t(252), size_t(255)}) {
+        const std::string name = std::string(length - 5, 'n') + ".tiff";
+        const std::string file = (folder.path / name).string();
+        EXPECT_TRUE(writeFileAtomically(file, Data{1, 2})) << length << " bytes: " << std::strerror(errno);
+        EXPECT_TRUE(writeFileAtomically(file, Data{3})) << length << " bytes, replacing";
+        Data back;
+        EXPECT_TRUE(readFileContents(file, &back) && back == Data{3}) << length;
+        fs::remove(file);
+        EXPECT_EQ(folder.entries(), 0u) << "a temporary file stays beside a name of " << length << " bytes";
+    }
+}
+
+TEST(ReadingAFile, APipeADeviceAndAFolderAreRefusedAtOnce) {
+    TemporaryFolder folder;
+    const fs::path pipe = folder.path / "pipe.tiff";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : {pipe, fs::path("/dev/null"), folder.path}) {
+        bool read = true;
+        EXPECT_TRUE(returnsWithoutAWriter(pipe, [&] {
+            Data contents;
+            read = readFileContents(path.string(), &contents);
+        })) << path << " waited";
+        EXPECT_FALSE(read) << path;
+    }
 }

@@ -41,6 +41,7 @@ TEST(BrokenPicture, FoundByFuzzingAndRefusedBeforeTheMemoryIsSpent) {
         {"tiff/ycbcr-strips-missing.tiff", "the data ends early"},
         {"jpeg/progressive-cut-short.jpg", "14861 x 22529 pixels is too large"},
         {"bmp/rle-tall.bmp", "13 x 26000000 pixels is too large"},
+        {"bmp/rle-wide-sum-over-budget.bmp", "16777215 x 16 pixels is too large"},
     };
     for (const Case& c : cases) {
         const Data data = reproducer(c.file);

@@ -3,6 +3,7 @@
 // particular hostile forms each decoder has to refuse or read right.
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/Decoders.h"
 #include "platform/image/EPSImageRep.h"
+#include "platform/image/ImageRep.h"
 #include "support/Mutator.h"
+#include "support/PipeWithoutWriter.h"
 
 namespace {
 
@@ -512,6 +515,23 @@ TEST(HostileInput, HeadersThatLieAboutTheirKind) {
         LogCapture capture;
         EXPECT_FALSE(decodePNM(text(file))) << file;
         EXPECT_EQ(capture.lines().size(), 1u) << file;
+    }
+}
+
+TEST(HostileInput, ANamedPipeIsRefusedAtOnceByEveryWayOfReadingAFile) {
+    ScratchFolder folder;
+    const std::string pipe = folder.file("pipe.tiff");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<const char*, std::function<bool()>> readers[] = {
+        {"isTIFFFile", [&] { return isTIFFFile(pipe); }},
+        {"decodeTIFFAtPath", [&] { return decodeTIFFAtPath(pipe, true) != nullptr; }},
+        {"imageRepWithContentsOfFile", [&] { return ImageRep::imageRepWithContentsOfFile(pipe) != nullptr; }},
+    };
+    for (const auto& [name, reader] : readers) {
+        LogCapture capture;
+        bool read = true;
+        EXPECT_TRUE(returnsWithoutAWriter(pipe, [&] { read = reader(); })) << name << " waited for a writer";
+        EXPECT_FALSE(read) << name;
     }
 }
 

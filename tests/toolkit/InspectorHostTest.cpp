@@ -73,4 +73,29 @@ TEST_F(InspectorHostDrop, RefusesOtherFilesAndOpensATakenDropEvenWhenTheViewIsGo
     EXPECT_EQ(opened, std::vector<std::string>{"/p/a.tif"});
 }
 
+TEST(InspectorHost, ADroppedURIGivesOnlyTheLocalFileItNames) {
+    struct Case { std::string uri; std::optional<std::string> path; };
+    const Case cases[] = {
+        {"file:///home/me/a.tiff", "/home/me/a.tiff"},
+        {"file://localhost/home/me/a.tiff", "/home/me/a.tiff"},
+        {"FILE://LocalHost/a.tiff", "/a.tiff"},
+        {"file:/home/me/a.tiff", "/home/me/a.tiff"},
+        {"file:///home/me/a%20b%2etiff", "/home/me/a b.tiff"},
+        {"file:///caf%C3%A9/%FF%0A.tiff", "/caf\xc3\xa9/\xff\n.tiff"},  // any byte but NUL
+        {"file:///a.tiff#part", "/a.tiff"},
+        {"file:///home/me/a%00.tiff", std::nullopt},  // would open /home/me/a
+        {std::string("file:///home/me/a\0.tiff", 23), std::nullopt},
+        {"file://otherhost/x.jpg", std::nullopt},     // not this machine's file
+        {"file://localhostx/x.jpg", std::nullopt},
+        {"file://localhost", std::nullopt},
+        {"file:rel.gif", std::nullopt},               // a relative path
+        {"file:", std::nullopt},
+        {"file:///a%2", std::nullopt},                // broken escapes
+        {"file:///a%zz.tiff", std::nullopt},
+        {"https://example.org/a.tiff", std::nullopt},
+        {"fil:///a.tiff", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InspectorHost::localFileOfURI(c.uri), c.path) << c.uri;
+}
+
 }  // namespace

@@ -119,4 +119,17 @@ TEST_F(Dropping, TextAndEPSAndRemoteFilesAreRefused) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(Dropping, AFileURIWithANulAnotherHostOrARelativePathIsRefused) {
+    for (const char* uri : {"file:///p/a%00.tiff", "file://otherhost/p/x.jpg", "file:p/rel.gif"}) {
+        QMimeData data;
+        data.setUrls({QUrl(uri)});
+        EXPECT_EQ(drag(data), std::make_pair(false, false)) << uri;
+    }
+    QMimeData local;
+    local.setUrls({QUrl("file://localhost/p/b%20c.png")});
+    EXPECT_EQ(drag(local), std::make_pair(true, true));
+    loop.advanceBy(1);
+    EXPECT_EQ(opened, std::vector<std::string>{"/p/b c.png"});
+}
+
 }  // namespace

@@ -15,7 +15,7 @@ std::vector<std::string> droppedFiles(const QMimeData* data) {
     std::vector<std::string> paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+        if (auto path = InspectorHost::localFileOfURI(url.toEncoded().toStdString())) paths.push_back(*path);
     }
     return paths;
 }
