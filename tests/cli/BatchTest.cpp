@@ -159,6 +159,7 @@ TEST_F(Batch, WrongArgumentsExitWithUsageAndWriteNothing) {
         {"apply", "--tool", "Levels", "--tool", "Tone", "--set", "Mark0=1", in, path("o.tiff")},
         {"apply", "--recipe", path("unknown.recipe"), in, path("o.tiff")},
         {"apply", "--recipe", path("missing.recipe"), in, path("o.tiff")},
+        {"apply", "--recipe", "/dev/zero", in, path("o.tiff")},
         {"apply", "--recipe", path("unknown.recipe"), "--tool", "Levels", in, path("o.tiff")},
         {"apply", "--tool", "Levels", "--jobs", "0", "--out-dir", folder.string(), in},
         {"apply", "--tool", "Levels", "--out-dir", path("none"), in},
@@ -173,5 +174,6 @@ TEST_F(Batch, WrongArgumentsExitWithUsageAndWriteNothing) {
     }
     EXPECT_NE(cli(cases[3]).err.find("unknown tool 'Vignette'"), std::string::npos);
     EXPECT_NE(cli(cases[2]).err.find("has no field 'Mark0'"), std::string::npos);
+    EXPECT_NE(cli(cases[5]).err.find("a recipe is at most 1048576 bytes"), std::string::npos);
     EXPECT_FALSE(fs::exists(path("o.tiff")));
 }
