@@ -71,7 +71,17 @@ bool readStep(const PropertyList& item, Recipe::Step* step, std::string* error) 
             step->settings.emplace_back(field, *value.string());
         }
     }
-    return Recipe::canonicalize(*step, error);
+    if (!Recipe::canonicalize(*step, error)) return false;
+    // Names in another case are one field; a file sets each once.
+    for (auto setting = step->settings.begin(); setting != step->settings.end(); ++setting) {
+        for (auto earlier = step->settings.begin(); earlier != setting; ++earlier) {
+            if (earlier->first == setting->first) {
+                *error = "sets the field " + setting->first + " twice";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST(Recipe, HostileTextsAreRefusedWithAReasonNamingWhatIsWrong) {
         {"( { Tool = Levels; Colour = red; } )", "unknown key 'Colour'"},
         {"( { Tool = Levels; }, { Tool = Blur; } )", "step 2: unknown tool 'Blur'"},
         {"( { Tool = Levels; Settings = { Mark9 = 5; }; } )", "no field 'Mark9'"},
+        {"( { Tool = Levels; Settings = { Mark0 = 5; mark0 = 6; }; } )", "sets the field Mark0 twice"},
         {"( { Tool = Levels; Settings = { Mark0 = 1e300; }; } )", "Mark0 = '1e300'"},
         {"( { Tool = Levels; Settings = { Mark0 = 1000001; }; } )", "Mark0 = '1000001'"},
         {"( { Tool = Levels; Settings = { Mark0 = 99999999999999999999999999999999999999999999999999999; }; } )",
