@@ -6,7 +6,8 @@
 
 // The progress of a batch on standard error, one line redrawn in place: files done of the
 // total, files per second, the time left and the file at work. Only on a terminal; elsewhere
-// it writes nothing. Messages go through it, so that they never land inside the line.
+// it writes nothing. Messages go through it, so that they never land inside the line. Control
+// characters in names and messages show as "?".
 class ProgressLine {
 public:
     explicit ProgressLine(bool shown);

@@ -104,7 +104,9 @@ TEST_F(Batch, AFailingFileIsReportedAndTheRestAreWritten) {
     Data tiff = CompactBitmap::initWithContentsOfFile(good1)->TIFFRepresentationUsingCompression(1, 0);
     const std::string broken = write("broken.tiff", Data(tiff.begin(), tiff.begin() + long(tiff.size() / 3)));
     const std::string list = path("names.txt");
-    std::ofstream(list) << good1 << "\n" << broken << "\n" << path("missing.tiff") << "\n" << good2 << "\n";
+    // A name with terminal controls in it shows them as "?".
+    std::ofstream(list) << good1 << "\n" << broken << "\n" << path("missing.tiff") << "\n"
+                        << path("gone\x1b]0;title\x07.tiff") << "\n" << good2 << "\n";
 
     const Outcome outcome = shell(std::string(CLARIVO_CLI) + " apply --tool Saturation --set Saturation=40 --jobs 2 --out-dir " +
                                   path("out") + " - < " + list);
@@ -112,10 +114,12 @@ TEST_F(Batch, AFailingFileIsReportedAndTheRestAreWritten) {
     EXPECT_EQ(names(folder / "out"), (std::vector<std::string>{"good1.tiff", "good2.tiff"}));
     EXPECT_NE(outcome.err.find(broken), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find("missing.tiff"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("2 of 4 files written, 2 failed"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("gone?]0;title?.tiff"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(outcome.err.find("2 of 5 files written, 3 failed"), std::string::npos) << outcome.err;
     // Not a terminal: no progress line, one line per failure and the summary.
     EXPECT_EQ(outcome.err.find('\r'), std::string::npos);
-    EXPECT_EQ(countLines(outcome.err), 3) << outcome.err;
+    EXPECT_EQ(countLines(outcome.err), 4) << outcome.err;
 }
 
 TEST_F(Batch, AnInterruptedBatchKeepsWhatIsDoneAndLeavesNoPartialFile) {
