@@ -27,6 +27,26 @@ protected:
     }
     // Runs a shell command line (for a pipe into standard input).
     Outcome shell(const std::string& line) { return run("sh", {"-c", line}); }
+
+    // Starts Sharpness over batchSize pictures into "out", one worker, standard error into
+    // "err.txt", and answers its process once the first file is written.
+    static constexpr int batchSize = 40;
+    pid_t startSharpnessBatch() {
+        fs::create_directory(folder / "out");
+        std::vector<std::string> arguments{CLARIVO_CLI, "apply", "--tool", "Sharpness", "--jobs", "1", "--out-dir", path("out")};
+        for (int i = 0; i < batchSize; ++i) arguments.push_back(picture("p" + std::to_string(i) + ".tiff", i, 600, 400));
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, CLARIVO_CLI, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        while (fs::is_empty(folder / "out")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return pid;
+    }
 };
 
 const std::vector<std::string> levelsThenSharpness = {"--tool", "Levels",    "--set", "Mark0=10", "--set", "mark3=60",
@@ -123,27 +143,13 @@ TEST_F(Batch, AFailingFileIsReportedAndTheRestAreWritten) {
 }
 
 TEST_F(Batch, AnInterruptedBatchKeepsWhatIsDoneAndLeavesNoPartialFile) {
-    fs::create_directory(folder / "out");
-    std::vector<std::string> arguments{CLARIVO_CLI, "apply", "--tool", "Sharpness", "--jobs", "1", "--out-dir", path("out")};
-    const int count = 40;
-    for (int i = 0; i < count; ++i) arguments.push_back(picture("p" + std::to_string(i) + ".tiff", i, 600, 400));
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, CLARIVO_CLI, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    // Interrupted once the first file is written, as a person presses Ctrl+C.
-    while (fs::is_empty(folder / "out")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::kill(pid, SIGINT);
+    const pid_t pid = startSharpnessBatch();
+    ::kill(pid, SIGINT);  // as a person presses Ctrl+C
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     const std::vector<std::string> written = names(folder / "out");
-    EXPECT_LT(written.size(), size_t(count));
+    EXPECT_LT(written.size(), size_t(batchSize));
     for (const std::string& name : written) {
         EXPECT_EQ(name.rfind("p", 0), 0u) << name << " is not an output";
         auto out = CompactBitmap::initWithContentsOfFile(path("out/" + name));
@@ -152,6 +158,29 @@ TEST_F(Batch, AnInterruptedBatchKeepsWhatIsDoneAndLeavesNoPartialFile) {
     EXPECT_NE(contents(path("err.txt")).find("interrupted: " + std::to_string(written.size()) + " of 40 files written"),
               std::string::npos)
         << contents(path("err.txt"));
+}
+
+TEST_F(Batch, AWorkerThatDiesFailsItsFileAloneAndAnotherDoesTheRest) {
+    const pid_t pid = startSharpnessBatch();
+    // The one worker, brought down as a hostile picture would bring it down.
+    std::string children;
+    while (children.empty()) children = contents("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    ::kill(std::stoi(children), SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string err = contents(path("err.txt"));
+    EXPECT_NE(err.find("ended by signal 9"), std::string::npos) << err;
+    EXPECT_NE(err.find("39 of 40 files written, 1 failed"), std::string::npos) << err;
+    // What the worker was writing when it died cannot be cleaned up; the outputs are whole.
+    size_t outputs = 0;
+    for (const std::string& name : names(folder / "out")) {
+        if (!name.ends_with(".tiff")) continue;
+        ++outputs;
+        auto out = CompactBitmap::initWithContentsOfFile(path("out/" + name));
+        EXPECT_TRUE(out && out->pixelsWide() == 600 && out->pixelsHigh() == 400) << name;
+    }
+    EXPECT_EQ(outputs, 39u);
 }
 
 TEST_F(Batch, WrongArgumentsExitWithUsageAndWriteNothing) {
