@@ -31,7 +31,7 @@ bool BatchOptions::wanted(const std::vector<std::string>& arguments) {
 
 bool BatchOptions::parse(const std::vector<std::string>& arguments, std::string* error) {
     std::vector<Recipe::Step> chain;
-    std::vector<std::string> loose;  // --set before any --tool
+    std::vector<std::pair<std::string, std::string>> loose;  // --set before any --tool
     std::string recipeFile;
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -60,8 +60,7 @@ bool BatchOptions::parse(const std::vector<std::string>& arguments, std::string*
                     *error = "--set takes FIELD=TEXT, not '" + value + "'";
                     return false;
                 }
-                if (chain.empty()) loose.push_back(value);
-                else chain.back().settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+                (chain.empty() ? loose : chain.back().settings).emplace_back(value.substr(0, equals), value.substr(equals + 1));
             } else if (argument == "--type") {
                 if (!parseExportType(value, &type_)) {
                     *error = "export type must be 0 to 5, not '" + value + "'";
@@ -87,7 +86,7 @@ bool BatchOptions::parse(const std::vector<std::string>& arguments, std::string*
     return finish(std::move(chain), loose, recipeFile, error);
 }
 
-bool BatchOptions::finish(std::vector<Recipe::Step> chain, const std::vector<std::string>& loose,
+bool BatchOptions::finish(std::vector<Recipe::Step> chain, const std::vector<std::pair<std::string, std::string>>& loose,
                           const std::string& recipeFile, std::string* error) {
     if (!recipeFile.empty() && !chain.empty()) {
         *error = "--recipe and --tool do not go together";
@@ -96,18 +95,11 @@ bool BatchOptions::finish(std::vector<Recipe::Step> chain, const std::vector<std
     if (!loose.empty()) {
         // One tool takes every --set, wherever it stands, as the one-file form always did.
         if (chain.size() != 1) {
-            *error = "--set " + loose.front() + " comes before any --tool";
+            *error = "--set " + loose.front().first + " comes before any --tool";
             return false;
         }
-        std::vector<std::pair<std::string, std::string>> settings;
-        for (const std::string& value : loose) {
-            const size_t equals = value.find('=');
-            settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-        }
-        settings.insert(settings.end(), chain[0].settings.begin(), chain[0].settings.end());
-        chain[0].settings = std::move(settings);
+        chain[0].settings.insert(chain[0].settings.begin(), loose.begin(), loose.end());
     }
-    hasTool_ = !chain.empty() || !recipeFile.empty();
     if (!recipeFile.empty()) {
         std::optional<Recipe> read = Recipe::readRecipeFile(recipeFile, error);
         if (!read) return false;

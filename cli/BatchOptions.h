@@ -19,7 +19,6 @@ public:
     bool parse(const std::vector<std::string>& arguments, std::string* error);
 
     const Recipe& recipe() const { return recipe_; }
-    bool hasTool() const { return hasTool_; }
     int type() const { return type_; }  // -1: the type a plain Save of each input chooses
     const std::string& outDir() const { return outDir_; }
     bool overwrite() const { return overwrite_; }
@@ -29,11 +28,10 @@ public:
     bool readsNames() const { return !outDir_.empty() && operands_.size() == 1 && operands_[0] == "-"; }
 
 private:
-    bool finish(std::vector<Recipe::Step> chain, const std::vector<std::string>& loose,
+    bool finish(std::vector<Recipe::Step> chain, const std::vector<std::pair<std::string, std::string>>& loose,
                 const std::string& recipeFile, std::string* error);
 
     Recipe recipe_;
-    bool hasTool_ = false;
     int type_ = -1;
     std::string outDir_;
     bool overwrite_ = false;
