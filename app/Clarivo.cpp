@@ -10,6 +10,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuValidation.h"
 #include "app/OpenImagePanel.h"
+#include "app/RecipePanels.h"
 #include "app/SaveBitmapAs.h"
 #include "document/BitmapView.h"
 #include "document/ImageFile.h"
@@ -294,4 +295,27 @@ void Clarivo::drawMainWindow() {
 
 void Clarivo::setMainWindowEdited() {
     if (activeWindow_) activeWindow_->setDocumentEdited(true);
+}
+
+void Clarivo::moduleDidCommit(const Module& module) {
+    if (ImageFile* document = activeDocument()) document->recipe().appendStep(Recipe::stepOf(module));
+}
+
+void Clarivo::saveRecipe() {
+    if (ImageFile* document = activeDocument()) RecipePanels::saveRecipe(document->recipe(), document->filename());
+}
+
+void Clarivo::applyRecipe() {
+    ImageFile* document = activeDocument();
+    if (!document || !document->bitmap()) return;
+    const std::optional<Recipe> recipe = RecipePanels::chooseRecipe();
+    if (!recipe || recipe->empty()) return;
+    recipe->commitOnto(document->bitmap());
+    // The tool on show follows the changed picture: its preview and the data it took from the
+    // picture are made again.
+    if (Module* tool = activeModule()) {
+        tool->setCurrentBitmap(nullptr);
+        tool->setCurrentBitmap(document->bitmap());
+    }
+    drawMainWindow();
 }

@@ -72,6 +72,9 @@ public:
     void openInspector();
     void showPreferences();
     void showInfoPanel();
+    // File › Save Recipe… and Tools › Apply Recipe… on the document in front.
+    void saveRecipe();
+    void applyRecipe();
     // Services: a document of the pasteboard's picture, titled by "ServicesDocument" and not
     // revertable; nothing when the pasteboard holds no picture.
     std::shared_ptr<ImageFile> newDocument(Pasteboard& pasteboard);
@@ -98,6 +101,7 @@ public:
     double zoom() override;
     void drawMainWindow() override;
     void setMainWindowEdited() override;
+    void moduleDidCommit(const Module& module) override;
     Pasteboard& pasteboard() override { return pasteboard_; }
     bool autosaveImage(ImageFile& document) override;
 

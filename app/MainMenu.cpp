@@ -59,6 +59,8 @@ MainMenu::MainMenu(Clarivo& application) : application_(application) {
     save_ = make(tr("Save"), standardKeys(QKeySequence::Save, "Ctrl+S"), 11, [app] { app->saveImage(); });
     saveAs_ = make(tr("Save As…"), standardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"), 11, [app] { app->saveImageAs(11); });
     saveTo_ = make(tr("Save To…"), {}, 12, [app] { app->saveImageAs(12); });
+    saveRecipe_ = make(tr("Save Recipe…"), {}, 11, [app] { app->saveRecipe(); });
+    applyRecipe_ = make(tr("Apply Recipe…"), {}, 11, [app] { app->applyRecipe(); });
     quit_ = make(tr("Quit"), standardKeys(QKeySequence::Quit, "Ctrl+Q"), 0, [app] { app->terminate(); });
     inspector_ = make(tr("Tool Inspector"), {}, 0, [app] { app->openInspector(); });
     preferences_ = make(tr("Preferences…"), standardKeys(QKeySequence::Preferences, nullptr), 0, [app] { app->showPreferences(); });
@@ -81,7 +83,7 @@ QMenuBar* MainMenu::addTo(QWidget* window) {
     QMenu* file = bar->addMenu(tr("&File"));
     file->addActions({open_, newFromClipboard_});
     file->addSeparator();
-    file->addActions({revert_, save_, saveAs_, saveTo_});
+    file->addActions({revert_, save_, saveAs_, saveTo_, saveRecipe_});
     file->addSeparator();
     file->addAction(closeActionOf(window));
     file->addSeparator();
@@ -93,7 +95,7 @@ QMenuBar* MainMenu::addTo(QWidget* window) {
     tools->addSeparator();
     tools->addActions(inspector.toolActions());
     tools->addSeparator();
-    tools->addActions({inspector.commitAction(), inspector.resetAction()});
+    tools->addActions({inspector.commitAction(), inspector.resetAction(), applyRecipe_});
     tools->addSeparator();
     tools->addAction(preferences_);
     bar->addMenu(tr("&Help"))->addAction(info_);

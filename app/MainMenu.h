@@ -14,7 +14,7 @@ class QWidget;
 // The menus of every window — File, Edit, Tools, Help — over actions built once for the whole
 // program, with the standard keys. Each window gets a menu bar of its own; its Close and Copy
 // are the window's own. The entries that act on the active document carry a tag (10 Revert,
-// 11 Save and Save As, 12 Save To) by which the application enables them.
+// 11 Save, Save As and the recipe's two, 12 Save To) by which the application enables them.
 class MainMenu : public QObject {
 public:
     explicit MainMenu(Clarivo& application);
@@ -37,6 +37,8 @@ private:
     QAction* save_;
     QAction* saveAs_;
     QAction* saveTo_;
+    QAction* saveRecipe_;
+    QAction* applyRecipe_;
     QAction* quit_;
     QAction* inspector_;
     QAction* preferences_;

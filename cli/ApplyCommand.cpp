@@ -1,6 +1,8 @@
 #include "cli/ApplyCommand.h"
 
 #include "cli/Arguments.h"
+#include "cli/BatchCommand.h"
+#include "cli/BatchOptions.h"
 #include "cli/PictureFile.h"
 #include "cli/ToolSession.h"
 #include "cli/Usage.h"
@@ -49,6 +51,9 @@ int run(const std::vector<std::string>& arguments, Mode mode) {
 
 }  // namespace
 
-int applyCommand(const std::vector<std::string>& arguments) { return run(arguments, Mode::apply); }
+int applyCommand(const std::vector<std::string>& arguments) {
+    if (BatchOptions::wanted(arguments)) return batchApplyCommand(arguments);
+    return run(arguments, Mode::apply);
+}
 
 int exportCommand(const std::vector<std::string>& arguments) { return run(arguments, Mode::exportOnly); }

@@ -6,6 +6,8 @@ const char* const usageText =
     "usage: clarivo-cli info FILE\n"
     "       clarivo-cli export --type N IN OUT\n"
     "       clarivo-cli apply [--tool NAME] [--set FIELD=TEXT]... [--type N] IN OUT\n"
+    "       clarivo-cli apply [--recipe FILE | --tool NAME [--set FIELD=TEXT]...]...\n"
+    "                         [--type N] (IN OUT | --out-dir DIR [--overwrite] [--jobs N] [--quiet] IN...|-)\n"
     "       clarivo-cli preview [--tool NAME] [--set FIELD=TEXT]... --size WxH [--zoom Z]\n"
     "                           [--origin X,Y] [--divider A,B,D] [--no-divider] [--no-labels] IN "
     "OUT\n"

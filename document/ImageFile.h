@@ -7,6 +7,7 @@
 #include "document/BitmapController.h"
 #include "document/Divider.h"
 #include "engine/ModuleDocument.h"
+#include "engine/Recipe.h"
 
 class ImageRep;
 class Pasteboard;
@@ -54,6 +55,8 @@ public:
     // Closes the window without the prompt for unsaved changes.
     void close();
     bool windowShouldClose() const { return true; }
+    // The tools committed on the picture since it was read (a Revert reads a new document).
+    Recipe& recipe() { return recipe_; }
 
     // The divider over the visible area (see Divider).
     void normalizeDivider() { divider_.normalize(); }
@@ -92,4 +95,5 @@ private:
     bool showsDividerSwitch_ = false;
     int orgCompression_ = 0;
     float orgFactor_ = 0;
+    Recipe recipe_;
 };

@@ -41,6 +41,9 @@ public:
     virtual void drawMainWindow() = 0;
     // Marks the main document window edited (after a commit); nothing without one.
     virtual void setMainWindowEdited() = 0;
+    // The tool has just committed onto the active document's picture; its fields still show
+    // the settings it used. The application adds the step to the document's recipe.
+    virtual void moduleDidCommit(const Module&) {}
     // The general pasteboard, which other programs read.
     virtual Pasteboard& pasteboard() = 0;
     // Saves the document as the application's Save does: into its file in the form its name

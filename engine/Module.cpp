@@ -110,7 +110,10 @@ void Module::commit(const void* sender) {
     dropStores();
     sourceChanged(sender);
 
-    if (AppReq* requests = AppReq::current()) requests->setMainWindowEdited();
+    if (AppReq* requests = AppReq::current()) {
+        if (currentBitmap_) requests->moduleDidCommit(*this);
+        requests->setMainWindowEdited();
+    }
     currentBitmapChanged(sender);
     reset(sender);
 }
@@ -291,7 +294,7 @@ std::vector<std::string> Module::fieldNames() const { return {}; }
 
 Control* Module::fieldControl() const { return nullptr; }
 
-bool Module::typeIntoField(const std::string& field, const std::string& text) {
+bool Module::fieldPosition(const std::string& field, int* row, int* column) const {
     Control* fields = fieldControl();
     const std::vector<std::string> names = fieldNames();
     const auto found = std::find(names.begin(), names.end(), field);
@@ -299,13 +302,23 @@ bool Module::typeIntoField(const std::string& field, const std::string& text) {
     const auto* matrix = dynamic_cast<const Matrix*>(fields);
     const int columns = matrix ? matrix->numberOfColumns() : 1;
     const int index = static_cast<int>(found - names.begin());
-    const int row = index / columns, column = index % columns;
-    Cell* cell = fields->cellAtRow(row, column);
-    if (!cell) return false;
+    *row = index / columns, *column = index % columns;
+    return fields->cellAtRow(*row, *column) != nullptr;
+}
+
+bool Module::typeIntoField(const std::string& field, const std::string& text) {
+    int row = 0, column = 0;
+    if (!fieldPosition(field, &row, &column)) return false;
+    Control* fields = fieldControl();
     fields->selectCellAtRow(row, column);
-    cell->setStringValue(text);
+    fields->cellAtRow(row, column)->setStringValue(text);
     NotificationCenter::defaultCenter().postNotification(NSControlTextDidChangeNotification, fields);
     return true;
+}
+
+std::string Module::fieldText(const std::string& field) const {
+    int row = 0, column = 0;
+    return fieldPosition(field, &row, &column) ? fieldControl()->cellAtRow(row, column)->stringValue() : std::string();
 }
 
 const std::shared_ptr<CompactBitmap>& Module::currentLabel() {

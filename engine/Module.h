@@ -85,6 +85,8 @@ public:
     // its object, so the tool's handler runs. False for a name the tool does not have.
     virtual std::vector<std::string> fieldNames() const;
     bool typeIntoField(const std::string& field, const std::string& text);
+    // The text the field shows now; empty for a name the tool does not have.
+    std::string fieldText(const std::string& field) const;
 
     // The label images shared by all tools, loaded once from the resources.
     static const std::shared_ptr<CompactBitmap>& currentLabel();
@@ -100,6 +102,8 @@ protected:
 
 private:
     void dropStores();
+    // Where the field's cell sits in fieldControl(); false for a name the tool does not have.
+    bool fieldPosition(const std::string& field, int* row, int* column) const;
 
     std::shared_ptr<CompactBitmap> currentBitmap_;
     std::shared_ptr<CompactBitmap> source_;

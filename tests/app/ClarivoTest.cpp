@@ -110,7 +110,7 @@ TEST_F(ClarivoTest, MenusFollowTheActiveDocumentOnEveryWindow) {
         {"Open…", true, true, true},      {"New from Clipboard", true, true, true},
         {"Revert", false, true, false},   {"Save", false, true, true},
         {"Save As…", false, true, true},  {"Save To…", false, true, true},
-        {"Quit", true, true, true},
+        {"Save Recipe…", false, true, true}, {"Quit", true, true, true},
     };
     auto check = [&](QWidget* window, bool Case::*column, const char* state) {
         for (const Case& c : cases) {
