@@ -7,8 +7,8 @@ const char* const usageText =
     "       clarivo-cli export --type N IN OUT\n"
     "       clarivo-cli apply [--tool NAME] [--set FIELD=TEXT]... [--type N] IN OUT\n"
     "       clarivo-cli preview [--tool NAME] [--set FIELD=TEXT]... --size WxH [--zoom Z]\n"
-    "                           [--origin X,Y] [--divider A,B,D] [--no-divider] [--no-labels] IN "
-    "OUT\n"
+    "                           [--origin X,Y] [--divider A,B,D] [--no-divider] [--no-labels]\n"
+    "                           [--display-profile FILE|srgb|none] IN OUT\n"
     "       clarivo-cli describe --tool NAME [--set FIELD=TEXT]...\n"
     "export types: 0 TIFF, 1 TIFF with LZW, 2 TIFF with JPEG, 3 EPS, 4 EPS with JPEG, 5 JPEG\n";
 
