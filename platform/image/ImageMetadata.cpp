@@ -1,5 +1,6 @@
 #include "platform/image/ImageMetadata.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -20,12 +21,14 @@ struct ImageMetadata::Blocks {
 
 namespace {
 
-// The first thing exiv2 complains about during one call, for the one log line.
+// The first thing exiv2 complains about during one call, for the one log line. Its view of
+// the ICC profile does not count: the decoders read that.
 thread_local std::string* firstComplaint = nullptr;
 
 void collectComplaint(int level, const char* message) {
     if (level < Exiv2::LogMsg::warn || !firstComplaint || !firstComplaint->empty()) return;
     std::string text(message ? message : "");
+    if (text.find("ICC") != std::string::npos) return;
     while (!text.empty() && (text.back() == '\n' || text.back() == '.')) text.pop_back();
     *firstComplaint = text;
 }
@@ -153,6 +156,10 @@ std::unique_ptr<ImageMetadata::Blocks> readBlocks(const std::function<Exiv2::Ima
             blocks->xmp = image->xmpData();
             blocks->iptc = image->iptcData();
             xmpPacketBytes = image->xmpPacket().size();
+        } catch (const Exiv2::AnyError& e) {
+            // exiv2 stops at a profile it finds broken; the decoder has said so already.
+            if (e.code() != Exiv2::kerInvalidIccProfile) *problem = e.what();
+            return std::make_unique<ImageMetadata::Blocks>();
         } catch (const std::exception& e) {
             *problem = e.what();
             return std::make_unique<ImageMetadata::Blocks>();
@@ -160,6 +167,9 @@ std::unique_ptr<ImageMetadata::Blocks> readBlocks(const std::function<Exiv2::Ima
         *problem = call.complaint;
     }
     *orientation = orientationOf(*blocks);
+    // A TIFF file's packet stays in its tag where exiv2 cannot decode it.
+    const auto packetTag = blocks->exif.findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+    if (packetTag != blocks->exif.end()) xmpPacketBytes = std::max(xmpPacketBytes, size_t(packetTag->size()));
     for (const char* key : structureKeys) eraseKey(blocks->exif, key);
     const auto xmpOrientation = blocks->xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
     if (xmpOrientation != blocks->xmp.end()) blocks->xmp.erase(xmpOrientation);
@@ -195,7 +205,7 @@ std::shared_ptr<const ImageMetadata> ImageMetadata::initWithICCProfile(Data prof
 
 void ImageMetadata::attach(BitmapImageRep& bitmap, std::unique_ptr<Blocks> blocks, int orientation,
                            const std::string& problem) {
-    if (!problem.empty()) logLine("Metadata of the picture left out in part: " + problem);
+    if (!problem.empty()) logLine("Metadata of the picture left out in part (EXIF, XMP or IPTC): " + problem);
     const bool none = blocks->exif.empty() && blocks->xmp.empty() && blocks->iptc.empty();
     const std::shared_ptr<const ImageMetadata> decoded = bitmap.metadata();
     if (none && orientation == 1) return;  // the decoder's profile, if any, stays as it is

@@ -22,8 +22,9 @@ struct Profile {
 
     bool isRGB() const { return handle && cmsGetColorSpace(handle) == cmsSigRgbData; }
     bool isDisplayable() const {
+        if (!isRGB()) return false;
         const cmsProfileClassSignature kind = cmsGetDeviceClass(handle);
-        return isRGB() && (kind == cmsSigDisplayClass || kind == cmsSigInputClass || kind == cmsSigColorSpaceClass);
+        return (kind == cmsSigDisplayClass || kind == cmsSigInputClass || kind == cmsSigColorSpaceClass);
     }
     // sRGB by the name it gives itself, as every sRGB profile does.
     bool isSRGB() const {
