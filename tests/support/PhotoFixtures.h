@@ -13,9 +13,9 @@
 
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
-// The file with the tags (Exif.*, Xmp.* and Iptc.* keys, values as exiv2 reads them from text)
-// and the profile added.
-inline Data taggedPhoto(const Data& file, const Tags& tags, const Data& profile = {}) {
+// The file with the tags (Exif.*, Xmp.* and Iptc.* keys, values as exiv2 reads them from text),
+// the profile and the EXIF thumbnail (JPEG bytes) added.
+inline Data taggedPhoto(const Data& file, const Tags& tags, const Data& profile = {}, const Data& thumbnail = {}) {
     Exiv2::XmpParser::initialize();
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), long(file.size()));
     image->readMetadata();
@@ -24,6 +24,7 @@ inline Data taggedPhoto(const Data& file, const Tags& tags, const Data& profile 
         if (key.rfind("Xmp.", 0) == 0) image->xmpData()[key] = value;
         if (key.rfind("Iptc.", 0) == 0) image->iptcData()[key] = value;
     }
+    if (!thumbnail.empty()) Exiv2::ExifThumb(image->exifData()).setJpegThumbnail(thumbnail.data(), long(thumbnail.size()));
     if (!profile.empty()) {
         Exiv2::DataBuf bytes(profile.data(), long(profile.size()));
         image->setIccProfile(bytes, true);
