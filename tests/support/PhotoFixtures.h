@@ -1,15 +1,15 @@
 #pragma once
 
-// Photographs as cameras and phones write them, made with exiv2 and lcms2 themselves: camera
-// tags, XMP, IPTC and an ICC profile put into file bytes.
+// Photographs as cameras and phones write them, made with exiv2 itself: camera tags, XMP,
+// IPTC and an ICC profile put into file bytes.
 #include <exiv2/exiv2.hpp>
-#include <lcms2.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/foundation/Data.h"
+#include "support/TestProfiles.h"
 
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
@@ -36,29 +36,3 @@ inline Data taggedPhoto(const Data& file, const Tags& tags, const Data& profile 
     io.close();
     return Data(written.pData_, written.pData_ + written.size_);
 }
-
-inline Data savedProfile(cmsHPROFILE profile) {
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    Data bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-// An RGB profile of Adobe RGB's primaries, D65 white and gamma 2.2, named as such.
-inline Data adobeLikeProfile() {
-    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    cmsMLU* name = cmsMLUalloc(nullptr, 1);
-    cmsMLUsetASCII(name, "en", "US", "Wide gamut test RGB");
-    cmsWriteTag(profile, cmsSigProfileDescriptionTag, name);
-    cmsMLUfree(name);
-    return savedProfile(profile);
-}
-
-inline Data sRGBProfile() { return savedProfile(cmsCreate_sRGBProfile()); }
