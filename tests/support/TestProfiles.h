@@ -30,3 +30,14 @@ inline Data adobeLikeProfile() {
 }
 
 inline Data sRGBProfile() { return savedProfile(cmsCreate_sRGBProfile()); }
+
+// A screen's profile as a calibrator writes it: sRGB's primaries, D65 white, gamma 1.8.
+inline Data screenLikeProfile() {
+    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    return savedProfile(profile);
+}
