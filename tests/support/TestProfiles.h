@@ -14,30 +14,20 @@ inline Data savedProfile(cmsHPROFILE profile) {
     return bytes;
 }
 
-// An RGB profile of Adobe RGB's primaries, D65 white and gamma 2.2 (its name does not say sRGB).
-inline Data adobeLikeProfile() {
+// An RGB profile of D65 white, the primaries and one gamma for the three channels.
+inline Data rgbProfile(const cmsCIExyYTRIPLE& primaries, double gamma) {
     const cmsCIExyY white = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
     cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    cmsMLU* name = cmsMLUalloc(nullptr, 1);
-    cmsMLUsetASCII(name, "en", "US", "Wide gamut test RGB");
-    cmsWriteTag(profile, cmsSigProfileDescriptionTag, name);
-    cmsMLUfree(name);
+    cmsFreeToneCurve(curve);
     return savedProfile(profile);
 }
+
+// Adobe RGB's primaries and gamma 2.2; lcms2 names it "RGB built-in", not sRGB.
+inline Data adobeLikeProfile() { return rgbProfile({{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}}, 2.2); }
 
 inline Data sRGBProfile() { return savedProfile(cmsCreate_sRGBProfile()); }
 
-// A screen's profile as a calibrator writes it: sRGB's primaries, D65 white, gamma 1.8.
-inline Data screenLikeProfile() {
-    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return savedProfile(profile);
-}
+// A screen's profile as a calibrator might write it: sRGB's primaries, gamma 1.8.
+inline Data screenLikeProfile() { return rgbProfile({{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}}, 1.8); }
