@@ -111,8 +111,8 @@ bool profileFits(const Data& profile, const BitmapImageRep& bitmap) {
     return std::memcmp(profile.data() + 16, space, 4) == 0;
 }
 
-// The date of now in EXIF's form (local time) and in XMP's (with the offset from UTC).
-void nowDates(std::string* exif, std::string* xmp) {
+// The date of now in EXIF's form (local time), its offset from UTC ("+01:00") and XMP's form.
+void nowDates(std::string* exif, std::string* zoneOffset, std::string* xmp) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -124,6 +124,7 @@ void nowDates(std::string* exif, std::string* xmp) {
     char zone[8];
     std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60 % 24,
                   std::abs(offset) % 60);
+    *zoneOffset = zone;
     *xmp = std::string(text) + zone;
 }
 
@@ -132,7 +133,8 @@ void setIfPresent(Exiv2::XmpData& xmp, const char* key, const std::string& value
     if (position != xmp.end()) position->setValue(value);
 }
 
-void setIfPresent(Exiv2::ExifData& exif, const char* key, uint32_t value) {
+template <class Value>
+void setIfPresent(Exiv2::ExifData& exif, const char* key, const Value& value) {
     const auto position = exif.findKey(Exiv2::ExifKey(key));
     if (position != exif.end()) *position = value;
 }
@@ -244,8 +246,8 @@ bool ImageMetadata::hasXmp() const { return blocks_ && !blocks_->xmp.empty(); }
 bool ImageMetadata::hasIptc() const { return blocks_ && !blocks_->iptc.empty(); }
 
 bool ImageMetadata::writeInto(Data* file, const BitmapImageRep& bitmap, std::string* error) const {
-    std::string exifDate, xmpDate;
-    nowDates(&exifDate, &xmpDate);
+    std::string exifDate, zoneOffset, xmpDate;
+    nowDates(&exifDate, &zoneOffset, &xmpDate);
     const uint32_t wide = uint32_t(bitmap.pixelsWide()), high = uint32_t(bitmap.pixelsHigh());
     Exiv2Call call;
     try {
@@ -255,6 +257,7 @@ bool ImageMetadata::writeInto(Data* file, const BitmapImageRep& bitmap, std::str
         exif["Exif.Image.Orientation"] = uint16_t(1);
         exif["Exif.Image.Software"] = std::string("Clarivo");
         exif["Exif.Image.DateTime"] = exifDate;
+        setIfPresent(exif, "Exif.Photo.OffsetTime", zoneOffset);  // the zone of DateTime
         setIfPresent(exif, "Exif.Photo.PixelXDimension", wide);
         setIfPresent(exif, "Exif.Photo.PixelYDimension", high);
         image->setExifData(exif);
