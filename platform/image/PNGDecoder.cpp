@@ -54,7 +54,8 @@ struct Decompression {
 
     // libpng reads the chunks below whole into a buffer of the length they claim, which a
     // hostile file sets near 2 GB; it only warns that a length is too large. We use none of
-    // them, so they are skipped unread; an ICC profile is read within the chunk limit. libpng's own limits are stated, not left to its build.
+    // them, so they are skipped unread (an ICC profile is read within the chunk limit).
+    // libpng's own limits are stated, not left to its build.
     void limitMemory() {
         static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL";
         png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, 7);
