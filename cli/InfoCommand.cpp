@@ -8,6 +8,7 @@
 #include "cli/PictureFile.h"
 #include "cli/Usage.h"
 #include "platform/image/BitmapImageRep.h"
+#include "platform/image/ImageMetadata.h"
 
 namespace {
 
@@ -43,5 +44,7 @@ int infoCommand(const std::vector<std::string>& arguments) {
     std::printf("isPlanar: %s\n", yesNo(bitmap->isPlanar()));
     std::printf("compression: %d\n", compression);
     std::printf("factor: %s\n", decimal(factor).c_str());
+    // As the file says: the picture opens turned upright by it.
+    std::printf("orientation: %d\n", bitmap->metadata() ? bitmap->metadata()->orientation() : 1);
     return 0;
 }

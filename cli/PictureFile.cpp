@@ -6,6 +6,7 @@
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/image/Decoders.h"
 #include "platform/image/EPSImageRep.h"
+#include "platform/image/UprightBitmap.h"
 
 std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::string* error, bool pixels) {
     // The readers' log lines become the reason of the one-line message.
@@ -35,7 +36,7 @@ std::shared_ptr<CompactBitmap> openPictureStore(const std::string& path, int* co
         return nullptr;
     }
     bitmap->getCompression(compression, factor);
-    std::shared_ptr<CompactBitmap> store = CompactBitmap::initTakingBitmap(std::move(bitmap));
+    std::shared_ptr<CompactBitmap> store = CompactBitmap::initTakingBitmap(uprightBitmap(std::move(bitmap)));
     if (!store) *error = "cannot read " + path;
     return store;
 }

@@ -12,7 +12,7 @@ class CompactBitmap;
 // pixels, a TIFF file's tags alone are read: the bitmap describes it but holds no pixels.
 std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::string* error, bool pixels = true);
 
-// The pixel store of a picture file, as a document builds it, with the compression and factor
+// The pixel store of a picture file, as a document builds it (turned upright), with the compression and factor
 // the file had. nullptr, with a one-line reason in error, when the file cannot be read or the
 // store refuses it (a CMYK picture).
 std::shared_ptr<CompactBitmap> openPictureStore(const std::string& path, int* compression,

@@ -15,7 +15,9 @@
 #include "engine/CompactBitmap.h"
 #include "engine/Module.h"
 #include "platform/image/BitmapImageRep.h"
+#include "platform/image/ImageMetadata.h"
 #include "platform/image/PNGWriter.h"
+#include "platform/view/DisplayTransform.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ Output outputFor(const std::string& path) {
 int previewCommand(const std::vector<std::string>& arguments) {
     Arguments args;
     std::string error;
-    if (!args.parse(arguments, {"--tool", "--set", "--size", "--zoom", "--origin", "--divider"},
+    if (!args.parse(arguments, {"--tool", "--set", "--size", "--zoom", "--origin", "--divider", "--display-profile"},
                     {"--no-divider", "--no-labels"}, &error))
         return usageError("preview: " + error);
     double size[2], zoom = 1, origin[2] = {0, 0}, divider[3] = {1, 0, 0};
@@ -62,6 +64,15 @@ int previewCommand(const std::vector<std::string>& arguments) {
     if (output == Output::unknown) return usageError("preview writes .tiff or .png files, not " + out);
     ToolSession session;
     if (!session.setUp(args, &error)) return usageError("preview: " + error);
+    // The screen a window would show the preview on: none converts nothing, srgb stands for
+    // the screen without a profile of its own.
+    const std::string screen = args.has("--display-profile") ? args.value("--display-profile") : "none";
+    Data screenProfile;
+    if (screen != "none" && screen != "srgb") {
+        if (!readFileContents(screen, &screenProfile)) return failure("cannot read " + screen);
+        if (!DisplayTransform::isDisplayProfile(screenProfile))
+            return failure(screen + " is not an RGB display profile");
+    }
 
     int compression = 0;
     float factor = 0;
@@ -92,7 +103,13 @@ int previewCommand(const std::vector<std::string>& arguments) {
     Module& module = session.module();
     BitmapView::drawThroughModule(module, visible, zoom);
 
-    std::shared_ptr<BitmapImageRep> bitmap = module.destination()->nsBitmapRepresentation();
+    CompactBitmap& frame = *module.destination();
+    const std::shared_ptr<const ImageMetadata>& metadata = picture->metadata();
+    if (screen != "none" && metadata)
+        if (auto transform = DisplayTransform::initWithProfiles(metadata->iccProfile(), screenProfile))
+            transform->apply(frame.bitmapData(), frame.bytesPerRow(), frame.bitmapData(), frame.bytesPerRow(),
+                             frame.pixelsWide(), frame.pixelsHigh());
+    std::shared_ptr<BitmapImageRep> bitmap = frame.nsBitmapRepresentation();
     const Data data = output == Output::png ? PNGRepresentation(*bitmap)
                                             : bitmap->TIFFRepresentationUsingCompression(1, 0);
     if (data.empty()) return failure("cannot make the picture for " + out);

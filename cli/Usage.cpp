@@ -9,8 +9,8 @@ const char* const usageText =
     "       clarivo-cli apply [--recipe FILE | --tool NAME [--set FIELD=TEXT]...]...\n"
     "                         [--type N] (IN OUT | --out-dir DIR [--overwrite] [--jobs N] [--quiet] IN...|-)\n"
     "       clarivo-cli preview [--tool NAME] [--set FIELD=TEXT]... --size WxH [--zoom Z]\n"
-    "                           [--origin X,Y] [--divider A,B,D] [--no-divider] [--no-labels] IN "
-    "OUT\n"
+    "                           [--origin X,Y] [--divider A,B,D] [--no-divider] [--no-labels]\n"
+    "                           [--display-profile FILE|srgb|none] IN OUT\n"
     "       clarivo-cli describe --tool NAME [--set FIELD=TEXT]...\n"
     "export types: 0 TIFF, 1 TIFF with LZW, 2 TIFF with JPEG, 3 EPS, 4 EPS with JPEG, 5 JPEG\n";
 

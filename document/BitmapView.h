@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "platform/foundation/Data.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/view/Graphics.h"
 #include "platform/view/View.h"
 
 class CompactBitmap;
+class DisplayTransform;
+class ImageMetadata;
 class ImageFile;
 class Module;
 
@@ -45,9 +48,17 @@ public:
     // its output size, the picture part and the drawing, at `scale` device pixels per unit.
     static void drawThroughModule(Module& module, Rect visible, double zoom, double scale = 1);
 
+    // The conversion of the picture's colours to the window's screen, made once for the
+    // picture's profile and the screen's; nullptr when nothing is converted.
+    const DisplayTransform* displayTransform();
+
 private:
     std::shared_ptr<CompactBitmap> bit_;
     ImageFile* owner_ = nullptr;
     Graphics::Color bground_ = backgroundColor();
     double backingScale_ = 1;
+    std::shared_ptr<const DisplayTransform> transform_;
+    bool transformMade_ = false;
+    std::shared_ptr<const ImageMetadata> transformPicture_;
+    std::shared_ptr<const Data> transformScreen_;
 };

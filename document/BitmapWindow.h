@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/foundation/Data.h"
 #include "platform/foundation/Geometry.h"
 
 class BitmapController;
@@ -44,6 +46,8 @@ public:
     virtual float scrollViewOriginY() const = 0;
     // The size of the part of the screen the window is on that windows may use.
     virtual Size screenSize() const = 0;
+    // The ICC profile of the screen the document is shown on; nullptr or empty for sRGB.
+    virtual std::shared_ptr<const Data> screenProfile() const { return nullptr; }
 
     // Window changes made between these two show as one.
     virtual void disableFlushWindow() = 0;

@@ -13,6 +13,7 @@
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/Image.h"
 #include "platform/image/ImageRep.h"
+#include "platform/image/UprightBitmap.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ std::shared_ptr<CompactBitmap> ImageFile::bitmapForRepresentation(std::shared_pt
     if (auto bitmap = std::dynamic_pointer_cast<BitmapImageRep>(rep)) {
         bitmap->getCompression(&orgCompression_, &orgFactor_);
         rep.reset();  // the store may take the decoded pixels over instead of copying them
-        return CompactBitmap::initTakingBitmap(std::move(bitmap));
+        return CompactBitmap::initTakingBitmap(uprightBitmap(std::move(bitmap)));
     }
     orgCompression_ = 5;
     orgFactor_ = 0;

@@ -84,6 +84,7 @@ void blurColumns3(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t*
 void CompactBitmap::takeFieldsOf(const BitmapImageRep& bitmap) {
     bitmap.getCompression(&compression_, &factor_);
     frame_ = Rect(Point{0, 0}, bitmap.size());
+    metadata_ = bitmap.metadata();
 }
 
 CompactBitmap::CompactBitmap(int pixelsWide, int pixelsHigh)
@@ -236,6 +237,7 @@ void CompactBitmap::transferContentFrom(const CompactBitmap& other) {
     bytesPerRow_ = other.bytesPerRow_;
     pixelsWide_ = other.pixelsWide_;
     pixelsHigh_ = other.pixelsHigh_;
+    metadata_ = other.metadata_;
 }
 
 void CompactBitmap::performGaussianBlur(int passes) {
@@ -293,7 +295,10 @@ std::shared_ptr<BitmapImageRep> CompactBitmap::nsBitmapRepresentation() const {
     std::shared_ptr<BitmapImageRep> bitmap = BitmapImageRep::initWithBitmapDataPlanes(
         planes, pixelsWide_, pixelsHigh_, 8, 3, false, false, NSCalibratedRGBColorSpace,
         bytesPerRow_, 24);
-    if (bitmap) bitmap->setSize(frame_.size);
+    if (bitmap) {
+        bitmap->setSize(frame_.size);
+        bitmap->setMetadata(metadata_);
+    }
     return bitmap;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/Geometry.h"
 
 class BitmapImageRep;
+class ImageMetadata;
 
 // The pixel store of the adjustment engine: three 8-bit samples per pixel (red, green, blue),
 // no alpha, rows top to bottom, each row padded with zero bytes to a multiple of 8 bytes, and
@@ -46,6 +47,9 @@ public:
     // The TIFF compression code and factor TIFFRepresentation() uses.
     int compression() const { return compression_; }
     float factor() const { return factor_; }
+    // The metadata of the picture the store was made from (nullptr for none); commits keep it,
+    // nsBitmapRepresentation() hands it on to the writers.
+    const std::shared_ptr<const ImageMetadata>& metadata() const { return metadata_; }
 
     // Fills every pixel of this store with the nearest pixel of source under the lower-left
     // corner of the pixel's cell, the rectangle being in source's frame coordinates; points
@@ -70,7 +74,7 @@ public:
 
 private:
     CompactBitmap(int pixelsWide, int pixelsHigh);
-    // Compression, factor and frame, as a store made from the bitmap has them.
+    // Compression, factor, frame and metadata, as a store made from the bitmap has them.
     void takeFieldsOf(const BitmapImageRep& bitmap);
 
     Data data_;
@@ -80,4 +84,5 @@ private:
     int bytesPerRow_ = 0;
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
+    std::shared_ptr<const ImageMetadata> metadata_;
 };

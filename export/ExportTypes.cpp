@@ -8,6 +8,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/BitmapImageRep.h"
+#include "platform/image/ImageMetadata.h"
 
 namespace {
 constexpr int exportQuality = 75;
@@ -16,9 +17,8 @@ constexpr int tiffCompressions[3] = {1, 5, 6};
 constexpr float tiffFactors[3] = {0.0f, 0.0f, 10.0f};
 const char* const exportTypeNames[] = {"TIFF",          "TIFF with LZW", "TIFF with JPEG",
                                        "EPS",           "EPS with JPEG", "JPEG"};
-}  // namespace
 
-Data dataForBitmap(const BitmapImageRep& bitmap, int exportType) {
+Data dataWithoutMetadata(const BitmapImageRep& bitmap, int exportType) {
     switch (exportType) {
     case 0:
     case 1:
@@ -28,6 +28,24 @@ Data dataForBitmap(const BitmapImageRep& bitmap, int exportType) {
     case 5: return writeJFIFJpgQFactor(bitmap, exportQuality);
     default: return {};
     }
+}
+
+}  // namespace
+
+Data dataForBitmap(const BitmapImageRep& bitmap, int exportType, std::string* error) {
+    Data data = dataWithoutMetadata(bitmap, exportType);
+    // TIFF and JPEG carry the picture's metadata; EPS carries none.
+    const bool carries = exportType <= 2 || exportType == 5;
+    if (!data.empty() && carries && bitmap.metadata() && !bitmap.metadata()->writeInto(&data, bitmap, error))
+        return {};
+    return data;
+}
+
+Data dataForBitmap(const BitmapImageRep& bitmap, int exportType) {
+    std::string error;
+    Data data = dataForBitmap(bitmap, exportType, &error);
+    if (!error.empty()) logLine("Cannot save: " + error);
+    return data;
 }
 
 bool parseExportType(const std::string& text, int* exportType) {
@@ -41,8 +59,8 @@ const char* exportTypeName(int exportType) {
 }
 
 bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int exportType, std::string* error) {
-    // TIFF goes to the file as it is made.
-    if (exportType >= 0 && exportType <= 2) {
+    // TIFF goes to the file as it is made, unless metadata is to go in afterwards.
+    if (exportType >= 0 && exportType <= 2 && !bitmap.metadata()) {
         AtomicFile file(path);
         const bool made = file.isOpen() && bitmap.writeTIFFUsingCompression(file, tiffCompressions[exportType],
                                                                            tiffFactors[exportType]);
@@ -56,9 +74,11 @@ bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int expor
         }
         return true;
     }
-    Data data = dataForBitmap(bitmap, exportType);
+    std::string reason;
+    Data data = dataForBitmap(bitmap, exportType, &reason);
     if (data.empty()) {
         *error = std::string("cannot make the ") + exportTypeName(exportType) + " data for " + path;
+        if (!reason.empty()) *error += " (" + reason + ")";
         return false;
     }
     if (!writeFileAtomically(path, data)) {

@@ -9,7 +9,10 @@ class BitmapImageRep;
 // The six file forms a document is saved or exported in, by code:
 //   0 TIFF uncompressed, 1 TIFF LZW, 2 TIFF JPEG (factor 10), 3 EPS Level 1 (hexadecimal),
 //   4 EPS with DCT data (quality 75), 5 JFIF (quality 75).
-// The file contents for a code; no data for any other code or when the writer fails.
+// The file contents for a code; no data for any other code or when the writer fails. TIFF
+// and JPEG carry the bitmap's metadata (see ImageMetadata::writeInto); when it cannot be
+// written there is no data either, with the reason in error (or, without error, the log).
+Data dataForBitmap(const BitmapImageRep& bitmap, int exportType, std::string* error);
 Data dataForBitmap(const BitmapImageRep& bitmap, int exportType);
 
 // The code written as a decimal number 0 to 5.

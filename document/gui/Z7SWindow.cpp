@@ -14,6 +14,7 @@
 #include "platform/gui/AlertPanel.h"
 #include "platform/gui/CellBindings.h"
 #include "platform/gui/ScreenGeometry.h"
+#include "platform/gui/ScreenProfile.h"
 #include "platform/view/Matrix.h"
 
 namespace {
@@ -114,6 +115,8 @@ Size Z7SWindow::screenSize() const {
     const QSize size = ScreenGeometry::availableGeometry(*this).size();
     return {float(size.width()), float(size.height())};
 }
+
+std::shared_ptr<const Data> Z7SWindow::screenProfile() const { return ScreenProfile::current(); }
 
 void Z7SWindow::disableFlushWindow() { setUpdatesEnabled(false); }
 

@@ -44,6 +44,7 @@ public:
     // The window's content besides the scroll view: the menu bar above it, when it has one.
     float scrollViewOriginY() const override;
     Size screenSize() const override;
+    std::shared_ptr<const Data> screenProfile() const override;
     void disableFlushWindow() override;
     void enableFlushWindow() override;
     void flushWindow() override;

@@ -9,6 +9,7 @@
 #include "platform/image/ImageRep.h"
 
 class AtomicFile;
+class ImageMetadata;
 
 // A raster picture: up to five planes of samples of 1, 2, 4 or 8 bits, meshed (all samples of a
 // pixel together in plane 0) or planar (one plane per sample). Rows run top to bottom; each
@@ -52,6 +53,11 @@ public:
     void getCompression(int* compression, float* factor) const;
     void setCompression(int compression, float factor);
 
+    // The camera metadata and colour profile the picture came with (nullptr for none); the
+    // TIFF and JPEG export types write it back.
+    const std::shared_ptr<const ImageMetadata>& metadata() const { return metadata_; }
+    void setMetadata(std::shared_ptr<const ImageMetadata> metadata) { metadata_ = std::move(metadata); }
+
     // TIFF file bytes; empty Data ("no data") on failure or an unknown compression code.
     Data TIFFRepresentationUsingCompression(int compression, float factor) const;
     Data TIFFRepresentation() const;  // with its own compression and factor
@@ -78,4 +84,5 @@ private:
     int bitsPerPixel_ = 0;
     int compression_ = 1;
     float factor_ = 0;
+    std::shared_ptr<const ImageMetadata> metadata_;
 };

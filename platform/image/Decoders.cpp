@@ -8,6 +8,7 @@
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/OpeningBudget.h"
+#include "platform/image/ImageMetadata.h"
 
 namespace {
 
@@ -24,12 +25,18 @@ bool hasTIFFSignature(const uint8_t* bytes, size_t size) {
            startsWith(bytes, size, "II+\0", 4) || startsWith(bytes, size, "MM\0+", 4);
 }
 
+// A photograph's camera metadata is read beside its pixels.
+std::shared_ptr<BitmapImageRep> withMetadata(std::shared_ptr<BitmapImageRep> rep, const Data& file) {
+    if (rep) ImageMetadata::readInto(*rep, file);
+    return rep;
+}
+
 }  // namespace
 
 std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data) {
-    if (hasTIFFSignature(data.data(), data.size())) return decodeTIFF(data);
-    if (startsWith(data, "\x89PNG\r\n\x1a\n")) return decodePNG(data);
-    if (startsWith(data, "\xff\xd8\xff")) return decodeJPEG(data);
+    if (hasTIFFSignature(data.data(), data.size())) return withMetadata(decodeTIFF(data), data);
+    if (startsWith(data, "\x89PNG\r\n\x1a\n")) return withMetadata(decodePNG(data), data);
+    if (startsWith(data, "\xff\xd8\xff")) return withMetadata(decodeJPEG(data), data);
     if (startsWith(data, "GIF87a") || startsWith(data, "GIF89a")) return decodeGIF(data);
     if (startsWith(data, "BM")) return decodeBMP(data);
     if (data.size() >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
@@ -111,5 +118,6 @@ std::shared_ptr<BitmapImageRep> decodeTIFFAtPath(const std::string& path, bool p
     }
     auto rep = decodeTIFFFile(fd, uint64_t(info.st_size), pixels);
     ::close(fd);
+    if (rep) ImageMetadata::readFileInto(*rep, path);
     return rep;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/Decoders.h"
 #include "platform/image/OpeningBudget.h"
+#include "platform/image/ImageMetadata.h"
 
 namespace {
 
@@ -139,6 +141,7 @@ struct Decompression {
         cinfo.mem->max_memory_to_use = long(BitmapImageRep::maximumBufferBytes);
         progress.progress_monitor = limitScans;
         cinfo.progress = &progress;
+        jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);  // where the ICC profile is
     }
     ~Decompression() { jpeg_destroy_decompress(&cinfo); }
 
@@ -147,6 +150,16 @@ struct Decompression {
         jpeg_mem_src(&cinfo, stream, (unsigned long)length);
         jpeg_read_header(&cinfo, requireImage ? TRUE : FALSE);
         return true;
+    }
+
+    // The ICC profile of the APP2 markers read with the header; empty when there is none.
+    Data iccProfile() {
+        JOCTET* profile = nullptr;
+        unsigned int length = 0;
+        if (setjmp(manager.escape) || !jpeg_read_icc_profile(&cinfo, &profile, &length)) return {};
+        Data bytes(profile, profile + length);
+        free(profile);
+        return bytes;
     }
 
     // libjpeg's own buffers (the coefficients of a progressive file) share the budget with the
@@ -196,6 +209,7 @@ std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) {
     auto rep = makeDecodedBitmap(cinfo.image_width, cinfo.image_height, samples, false, *space,
                                  messages, coefficientBytes(cinfo));
     if (!rep) return nullptr;
+    rep->setMetadata(ImageMetadata::initWithICCProfile(jpeg.iccProfile()));
     const int quality = estimateQuality(cinfo);
     if (!jpeg.readPixels(rep->bitmapData(), rep->bytesPerRow(),
                          OpeningBudget::pictureBytes(cinfo.image_width, cinfo.image_height, 8, samples, false, false)))

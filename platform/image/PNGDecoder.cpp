@@ -10,6 +10,7 @@
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/Decoders.h"
 #include "platform/image/OpeningBudget.h"
+#include "platform/image/ImageMetadata.h"
 
 namespace {
 
@@ -54,10 +55,11 @@ struct Decompression {
 
     // libpng reads the chunks below whole into a buffer of the length they claim, which a
     // hostile file sets near 2 GB; it only warns that a length is too large. We use none of
-    // them, so they are skipped unread. libpng's own limits are stated, not left to its build.
+    // them, so they are skipped unread (an ICC profile is read within the chunk limit).
+    // libpng's own limits are stated, not left to its build.
     void limitMemory() {
-        static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL\0iCCP";
-        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, 8);
+        static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL";
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, 7);
         png_set_user_limits(png, 1000000, 1000000);
         png_set_chunk_cache_max(png, 1000);
         png_set_chunk_malloc_max(png, 8000000);
@@ -115,6 +117,12 @@ std::shared_ptr<BitmapImageRep> decodePNG(const Data& data) {
         rows[y] = rep->bitmapData() + size_t(y) * rep->bytesPerRow();
     if (!png.readPixels(rows.data())) return messages.fail("corrupt data");
     if (alpha) premultiplyAlpha(rep.get());
+    png_charp profileName;
+    int profileCompression;
+    png_bytep profile;
+    png_uint_32 profileLength;
+    if (png_get_iCCP(png.png, png.info, &profileName, &profileCompression, &profile, &profileLength))
+        rep->setMetadata(ImageMetadata::initWithICCProfile(Data(profile, profile + profileLength)));
 
     png_uint_32 xPerUnit, yPerUnit;
     int unit;

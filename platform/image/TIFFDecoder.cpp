@@ -12,6 +12,7 @@
 #include "platform/image/DecoderMessages.h"
 #include "platform/image/Decoders.h"
 #include "platform/image/OpeningBudget.h"
+#include "platform/image/ImageMetadata.h"
 #include "platform/image/TIFFStreams.h"
 
 namespace {
@@ -399,6 +400,13 @@ void readResolution(TIFF* tiff, BitmapImageRep* rep) {
                       float(rep->pixelsHigh() * 72.0 / (y * perInch))});
 }
 
+void readICCProfile(TIFF* tiff, BitmapImageRep* rep) {
+    uint32_t length = 0;
+    const uint8_t* profile = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile)
+        rep->setMetadata(ImageMetadata::initWithICCProfile(Data(profile, profile + length)));
+}
+
 // The picture of the first directory; with pixels false its layout alone, from the tags.
 std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, bool pixels, DecoderMessages& messages) {
     Layout layout;
@@ -425,6 +433,7 @@ std::shared_ptr<BitmapImageRep> readDirectory(TIFF* tiff, bool pixels, DecoderMe
     if (!rep) return nullptr;
     readCompression(tiff, rep.get());
     readResolution(tiff, rep.get());
+    readICCProfile(tiff, rep.get());
     return rep;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/view/Graphics.h"
 
+#include "platform/view/DisplayTransform.h"
+
 namespace {
 Graphics* currentGraphics = nullptr;
 }
@@ -77,6 +79,15 @@ void Graphics::composite(const Raster& raster, Point at) {
 
 void Graphics::drawBitmap(Rect rect, const uint8_t* pixels, int width, int height, int bytesPerRow) {
     if (!pixels || width <= 0 || height <= 0 || bytesPerRow < static_cast<int64_t>(width) * 3 || rect.isEmpty()) return;
+    if (state_.displayTransform) {
+        // Kept between drawings, so a redraw of the same size allocates nothing.
+        thread_local Data converted;
+        const int rowBytes = 3 * width;
+        converted.resize(size_t(rowBytes) * size_t(height));
+        state_.displayTransform->apply(pixels, bytesPerRow, converted.data(), rowBytes, width, height);
+        renderBitmap(rect, converted.data(), width, height, rowBytes);
+        return;
+    }
     renderBitmap(rect, pixels, width, height, bytesPerRow);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/view/Raster.h"
 #include "platform/view/Transform.h"
 
+class DisplayTransform;
+
 // The drawing operations a view uses, over one drawable whose coordinates have the origin at
 // the lower-left corner and y up. This class keeps the graphics state (colour, line width,
 // font, transform, the path being built) and its save stack; a back end only renders.
@@ -30,6 +32,8 @@ public:
         float lineWidth = 1;  // 0 is the thinnest line the drawable can show
         Font font;
         Transform transform;
+        // The colour conversion drawBitmap applies to its pixels; none when nullptr. Not owned.
+        const DisplayTransform* displayTransform = nullptr;
     };
     struct PathElement {
         enum Type { MoveTo, LineTo, ClosePath };
@@ -60,6 +64,7 @@ public:
     void setColor(Color color) { state_.color = color; }
     void setLineWidth(float width) { state_.lineWidth = width; }
     void setFont(const std::string& name, float size);
+    void setDisplayTransform(const DisplayTransform* transform) { state_.displayTransform = transform; }
 
     // In the current colour. frameRect draws a one-unit border just inside the rectangle.
     void fillRect(Rect rect);
@@ -79,7 +84,8 @@ public:
     // A raster whose pixels do not fill its size is not drawn.
     void composite(const Raster& raster, Point at);
     // A 24-bit RGB raster (three samples per pixel, rows top first, each row starting
-    // bytesPerRow after the previous one) drawn to fill the rectangle.
+    // bytesPerRow after the previous one) drawn to fill the rectangle, converted by the
+    // display transform when one is set.
     void drawBitmap(Rect rect, const uint8_t* pixels, int width, int height, int bytesPerRow);
     // Text in the current font and colour, the start of its base line at the point. The font
     // size is in user units; text stays upright.

@@ -42,15 +42,15 @@ TEST_F(Cli, InfoPrintsTheLayoutOfTheFile) {
         {"rgb.tiff", gradient()->TIFFRepresentationUsingCompression(5, 0),
          "pixelsWide: 40\npixelsHigh: 30\nwidth: 20\nheight: 15\n"
          "colorSpace: NSCalibratedRGBColorSpace\nbitsPerSample: 8\nsamplesPerPixel: 3\n"
-         "hasAlpha: NO\nisPlanar: NO\ncompression: 5\nfactor: 0\n"},
+         "hasAlpha: NO\nisPlanar: NO\ncompression: 5\nfactor: 0\norientation: 1\n"},
         {"grey.tiff", bitmapTIFF(2, true, NSCalibratedWhiteColorSpace, 1),
          "pixelsWide: 3\npixelsHigh: 2\nwidth: 3\nheight: 2\n"
          "colorSpace: NSCalibratedWhiteColorSpace\nbitsPerSample: 8\nsamplesPerPixel: 2\n"
-         "hasAlpha: YES\nisPlanar: NO\ncompression: 1\nfactor: 0\n"},
+         "hasAlpha: YES\nisPlanar: NO\ncompression: 1\nfactor: 0\norientation: 1\n"},
         {"jpeg.tiff", gradient()->TIFFRepresentationUsingCompression(6, 10),
          "pixelsWide: 40\npixelsHigh: 30\nwidth: 20\nheight: 15\n"
          "colorSpace: NSCalibratedRGBColorSpace\nbitsPerSample: 8\nsamplesPerPixel: 3\n"
-         "hasAlpha: NO\nisPlanar: NO\ncompression: 6\nfactor: 10\n"},
+         "hasAlpha: NO\nisPlanar: NO\ncompression: 6\nfactor: 10\norientation: 1\n"},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.file.empty()) << c.name;
