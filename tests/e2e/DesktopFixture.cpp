@@ -43,6 +43,7 @@ Process::Environment DesktopFixture::programEnvironment() const {
     env["XDG_STATE_HOME"] = (output / "config").string();
     env["CLARIVO_DEFAULTS"] = (output / "config" / "Defaults.plist").string();
     env["HOME"] = work.string();
+    env["XDG_DATA_HOME"] = (work / ".local" / "share").string();
     env["QT_QPA_PLATFORM"] = "";  // the real X server, not the offscreen platform of the unit tests
     env["CLARIVO_RESOURCES"] = CLARIVO_SOURCE_DIR "/resources";
     env["LSAN_OPTIONS"] = "suppressions=" CLARIVO_SOURCE_DIR "/tests/e2e/lsan.supp";
