@@ -78,6 +78,20 @@ Screenshot DesktopFixture::preview(const std::vector<std::string>& arguments, co
     return Screenshot::fromBitmap(*picture);
 }
 
+std::shared_ptr<CompactBitmap> DesktopFixture::pattern(int width, int height, int seed) {
+    auto picture = CompactBitmap::initWithPixelSize(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = picture->bitmapData() + y * picture->bytesPerRow();
+        for (int x = 0; x < width; ++x) {
+            const int block = (y / 8) * 97 + (x / 8) * 31 + seed;
+            row[3 * x] = uint8_t(40 + (block * 37 + x) % 180);
+            row[3 * x + 1] = uint8_t(30 + (block * 53 + y) % 190);
+            row[3 * x + 2] = uint8_t(20 + (block * 71 + x + y) % 200);
+        }
+    }
+    return picture;
+}
+
 std::string DesktopFixture::writePicture(const std::string& name, const CompactBitmap& picture) {
     const fs::path path = work / name;
     const Data data = picture.TIFFRepresentationUsingCompression(1, 0);
