@@ -208,8 +208,8 @@ bool BitmapScrollArea::viewportEvent(QEvent* event) {
         pinch_ = 0;
         return QAbstractScrollArea::viewportEvent(event);
     }
-    // A step of the chooser for every quarter the fingers spread or close.
-    for (pinch_ += gesture->value(); std::abs(pinch_) >= 0.25; pinch_ -= pinch_ > 0 ? 0.25 : -0.25)
+    // The value is the change of magnification; a step of the chooser for every half.
+    for (pinch_ += gesture->value(); std::abs(pinch_) >= 0.5; pinch_ -= pinch_ > 0 ? 0.5 : -0.5)
         zoomAt(gesture->position(), pinch_ > 0 ? +1 : -1);
     return true;
 }

@@ -2,6 +2,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -31,16 +33,24 @@ TEST_F(DocumentWindowTest, CtrlWheelZoomsAroundTheMouseAndShiftWheelScrollsSidew
     ASSERT_TRUE(document);
     BitmapScrollArea& area = *windowOf(*document).scrollArea();
     QWidget* viewport = area.viewport();
+    // Over the middle, and near the corners of the picture scrolled to its far corner.
+    const QPoint far(viewport->width() - 7, viewport->height() - 7);
+    for (auto [centre, at] : {std::pair{QPoint(450, 350), QPoint(viewport->width() * 3 / 4, viewport->height() / 3)},
+                              std::pair{QPoint(900, 0), far}, std::pair{QPoint(0, 700), QPoint(6, 6)}}) {
+        document->zoomToFactor(1, false);
+        document->scrollToCenterAt(centre.x(), centre.y());
+        const QPointF under = pictureAt(*document, at);
+        turnWheel(viewport, at, 120, Qt::ControlModifier);
+        EXPECT_EQ(document->zoom(), 2);
+        EXPECT_EQ(area.zoomChooser()->currentText(), "200%");
+        EXPECT_NEAR(pictureAt(*document, at).x(), under.x(), 1) << at.x() << "," << at.y();
+        EXPECT_NEAR(pictureAt(*document, at).y(), under.y(), 1) << at.x() << "," << at.y();
+    }
     document->zoomToFactor(1, false);
     document->scrollToCenterAt(450, 350);
     const QPoint at(viewport->width() * 3 / 4, viewport->height() / 3);
     const QPointF under = pictureAt(*document, at);
-
     turnWheel(viewport, at, 120, Qt::ControlModifier);
-    EXPECT_EQ(document->zoom(), 2);
-    EXPECT_EQ(area.zoomChooser()->currentText(), "200%");
-    EXPECT_NEAR(pictureAt(*document, at).x(), under.x(), 1);
-    EXPECT_NEAR(pictureAt(*document, at).y(), under.y(), 1);
     // A touchpad's turn in small parts adds up to one step.
     for (int part = 0; part < 4; ++part) turnWheel(viewport, at, -30, Qt::ControlModifier);
     EXPECT_EQ(document->zoom(), 1);
@@ -56,6 +66,18 @@ TEST_F(DocumentWindowTest, CtrlWheelZoomsAroundTheMouseAndShiftWheelScrollsSidew
     EXPECT_EQ(document->view()->visibleRect().x(), sideways.x());
     EXPECT_LT(document->view()->visibleRect().y(), sideways.y());  // down the picture
     EXPECT_EQ(document->zoom(), 1);
+
+    // A pinch spreading the fingers by a half zooms in by a step around its middle.
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    const QPointF pinched = pictureAt(*document, middle);
+    for (double spread : {0.25, 0.25, 0.125}) {
+        QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, middle, middle,
+                                  viewport->mapToGlobal(middle), spread, QPointF());
+        QApplication::sendEvent(viewport, &pinch);
+    }
+    EXPECT_EQ(document->zoom(), 2);
+    EXPECT_NEAR(pictureAt(*document, middle).x(), pinched.x(), 1);
+    EXPECT_NEAR(pictureAt(*document, middle).y(), pinched.y(), 1);
 }
 
 TEST_F(DocumentWindowTest, PictureFilesDroppedOnTheWindowOpenAndOthersAreRefused) {
