@@ -184,6 +184,7 @@ void Clarivo::revertImage() {
     ImageFile* document = activeDocument();
     if (!document || !document->isRevertable()) return;
     // The file is read before the document goes: one that can no longer be read keeps it.
+    BusyCursor busy;
     if (ImageFile::initWithContentsOfFile(document->filename())) document->close();
 }
 
