@@ -226,7 +226,7 @@ void Z7SWindow::dropEvent(QDropEvent* event) { InspectorView::dropFiles(event); 
 
 void Z7SWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) leaveFullScreen_->setEnabled(isFullScreen());
+    if (event->type() == QEvent::WindowStateChange && leaveFullScreen_) leaveFullScreen_->setEnabled(isFullScreen());
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && area_) area_->setFocus();
 }
 

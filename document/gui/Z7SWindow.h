@@ -82,7 +82,7 @@ private:
     static inline QPointer<QWidget> companion_;
     static inline int made_ = 0;
     const int serial_ = ++made_;  // the order in which windows were made
-    QAction* leaveFullScreen_;
+    QAction* leaveFullScreen_ = nullptr;
     QRect normalGeometry_;
     QSize maximum_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};  // the content's, for the picture
     BitmapScrollArea* area_;

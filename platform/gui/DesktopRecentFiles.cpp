@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "platform/foundation/Data.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -153,8 +153,7 @@ bool DesktopRecentFiles::addFile(const std::string& file, const std::string& app
     out.writeEndDocument();
 
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile saved(path);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(text) != text.size() || !saved.commit()) {
+    if (!writeFileAtomically(path_, text.constData(), size_t(text.size()))) {
         log("The desktop's recent files %s cannot be written", path_.c_str());
         return false;
     }

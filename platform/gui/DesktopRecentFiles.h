@@ -7,7 +7,7 @@
 // offer. Adding a file keeps every other entry and every other program's record as they are:
 // a file already listed gets its times renewed and this program's count raised. A list that
 // cannot be read as one is left alone, with a line in the log; the file is replaced
-// atomically.
+// atomically, as every file the program saves (a symbolic link keeps pointing where it did).
 class DesktopRecentFiles {
 public:
     // $XDG_DATA_HOME/recently-used.xbel, else ~/.local/share/recently-used.xbel.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -73,8 +74,10 @@ TEST(DesktopRecentFiles, ANewListHoldsTheFileWithItsTypeAndThisProgram) {
 
 TEST(DesktopRecentFiles, OtherProgramsEntriesStayAndAFileListedAgainCountsOnce) {
     TemporaryFolder folder;
-    const std::string path = folder.file("recently-used.xbel");
-    std::ofstream(path) << otherProgramsList;
+    // The list kept elsewhere, behind a link that stays.
+    const std::string kept = folder.file("kept.xbel"), path = folder.file("recently-used.xbel");
+    std::ofstream(kept) << otherProgramsList;
+    std::filesystem::create_symlink(kept, path);
     const DesktopRecentFiles recent(path);
     ASSERT_TRUE(recent.addFile("/home/u/p.png", "Clarivo", "clarivo %f"));
     ASSERT_TRUE(recent.addFile("/home/u/p.png", "Clarivo", "clarivo %f"));
@@ -83,7 +86,8 @@ TEST(DesktopRecentFiles, OtherProgramsEntriesStayAndAFileListedAgainCountsOnce) 
                              {"file:///home/u/p.png", {{"Viewer", 2}, {"Clarivo", 2}}},
                              {"file:///home/u/new.jpg", {{"Clarivo", 1}}}};
     EXPECT_EQ(bookmarksOf(path), expected);
-    const std::string written = text(path);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    const std::string written = text(kept);
     EXPECT_NE(written.find("written by another program"), std::string::npos);
     EXPECT_NE(written.find("added=\"2020-01-01T00:00:00Z\""), std::string::npos);  // when p.png was first added
 }
