@@ -114,6 +114,11 @@ bool DesktopFixture::waitUntil(const std::function<bool()>& condition, std::chro
     return condition();
 }
 
+Screenshot DesktopFixture::windowShot(unsigned long window) {
+    const XSession::Frame f = x.frame(window);
+    return x.screenshot().crop(f.x, f.y, f.width, f.height);
+}
+
 std::optional<Location> DesktopFixture::waitForPicture(const Screenshot& picture, std::chrono::milliseconds timeout) {
     std::optional<Location> found;
     waitUntil([&] { return bool(found = findExactly(x.screenshot(), picture)); }, timeout);

@@ -41,6 +41,8 @@ protected:
 
     // Marks the start of a step: later failures name it.
     void step(const std::string& name);
+    // The part of the screen the window covers now.
+    Screenshot windowShot(unsigned long window);
     // Waits (bounded) until the screen shows the picture pixel for pixel; where it is.
     std::optional<Location> waitForPicture(const Screenshot& picture,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(20));

@@ -18,11 +18,6 @@ protected:
         if (!x.startWindowManager(output, why)) GTEST_SKIP() << "no window manager can start here: " << why;
     }
 
-    Screenshot windowShot(unsigned long window) {
-        const XSession::Frame f = x.frame(window);
-        return x.screenshot().crop(f.x, f.y, f.width, f.height);
-    }
-
     // The picture through the Brightness tool at its defaults, without divider and labels.
     std::vector<std::string> plain(const std::string& size, std::vector<std::string> more = {}) {
         std::vector<std::string> arguments{"--tool", "Brightness", "--size", size, "--no-divider", "--no-labels"};

@@ -43,11 +43,6 @@ std::optional<Location> whiteField(const Screenshot& panel) {
 
 class Desktop : public DesktopFixture {
 protected:
-    Screenshot windowShot(unsigned long window) {
-        const XSession::Frame f = x.frame(window);
-        return x.screenshot().crop(f.x, f.y, f.width, f.height);
-    }
-
     // How many buttons the alert has: Tab moves the focus from button to button, and the alert
     // looks as it did when it is back on the first.
     int buttonsOf(unsigned long alert) {
