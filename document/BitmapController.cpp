@@ -210,6 +210,7 @@ double BitmapController::fitZoom(Size picture, Size area) {
     const int w0 = static_cast<int>(picture.width), h0 = static_cast<int>(picture.height);
     if (w0 <= 0 || h0 <= 0) return 1;
     const double factor = std::min(std::floor(area.width) / w0, std::floor(area.height) / h0);
+    // Never so small that the picture would vanish in an area with no room.
     return std::clamp(factor, 1.0 / std::max(w0, h0), largestZoom);
 }
 

@@ -1,7 +1,7 @@
 #include "document/gui/BitmapScrollArea.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
