@@ -10,6 +10,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuValidation.h"
 #include "app/OpenImagePanel.h"
+#include "app/OpenRecentMenu.h"
 #include "app/RecipePanels.h"
 #include "app/SaveBitmapAs.h"
 #include "document/BitmapView.h"
@@ -23,6 +24,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Workspace.h"
+#include "platform/gui/BusyCursor.h"
 #include "platform/gui/SavePanel.h"
 #include "toolkit/QVDefaults.h"
 #include "toolkit/gui/FloatSwitchPanel.h"
@@ -52,6 +54,7 @@ Clarivo::Clarivo(ToolInspector& inspector, PreferencesSource preferences)
       previous_(AppReq::current()),
       launcherPanels_(std::make_unique<LauncherPanels>()) {
     AppReq::setCurrent(this);
+    recent_ = std::make_unique<OpenRecentMenu>([this](const std::string& path) { return loadFile(path); });
     menu_ = std::make_unique<MainMenu>(*this);
     ImageFile::setInterfaceLoader([this](const std::shared_ptr<ImageFile>& owner) { return loadInterface(owner); });
     Workspace::setOpenFileHandler([this](const std::string& path) { return loadFile(path); });
@@ -80,6 +83,7 @@ void Clarivo::awakeFromNib() {
         if (!toolInspector_.addTool(*modules_.back())) log("The tool %s has no box", entry.name.c_str());
     }
     menu_->addTo(toolInspector_.panel());
+    Z7SWindow::setCompanionPanel(toolInspector_.panel());
     // The program runs while a document or the inspector is open.
     toolInspector_.panel()->setAttribute(Qt::WA_QuitOnClose, true);
     toolInspector_.setInspectorIndex(0);
@@ -98,7 +102,11 @@ bool Clarivo::loadFile(const std::string& path) {
     // Documents name their files by full path.
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return ImageFile::initWithContentsOfFile(error ? path : full.lexically_normal().string()) != nullptr;
+    const std::string name = error ? path : full.lexically_normal().string();
+    BusyCursor busy;
+    if (!ImageFile::initWithContentsOfFile(name)) return false;
+    recent_->noteFile(name);
+    return true;
 }
 
 // Document windows
@@ -177,6 +185,7 @@ void Clarivo::revertImage() {
     ImageFile* document = activeDocument();
     if (!document || !document->isRevertable()) return;
     // The file is read before the document goes: one that can no longer be read keeps it.
+    BusyCursor busy;
     if (ImageFile::initWithContentsOfFile(document->filename())) document->close();
 }
 
@@ -215,6 +224,7 @@ bool Clarivo::autosaveImage(ImageFile& document) {
     const int type = prudentExportTypeForFile(document);
     if (type < 0) return saveImageAs(&document, false);
     if (!document.bitmap() || !saveBitmap(*document.bitmap(), document.filename(), type)) return false;
+    recent_->noteFile(document.filename());
     document.makeRevertable();
     updateActions();
     return true;
@@ -225,6 +235,7 @@ bool Clarivo::saveImageAs(ImageFile* document, bool saveTo) {
         saveBitmapAs(savePanel(), document ? document->bitmap().get() : nullptr,
                      document ? document->filename() : std::string(), document ? prudentExportTypeForFile(*document) : -1);
     if (!path) return false;
+    recent_->noteFile(*path);
     if (!saveTo) {
         document->setFilename(*path);
         document->makeRevertable();

@@ -16,6 +16,7 @@
 
 class ImageFile;
 class MainMenu;
+class OpenRecentMenu;
 class Module;
 class Pasteboard;
 class QSessionManager;
@@ -106,6 +107,8 @@ public:
     bool autosaveImage(ImageFile& document) override;
 
     ToolInspector& toolInspector() const { return toolInspector_; }
+    // File › Open Recent, which every file opened or saved goes to.
+    OpenRecentMenu& openRecent() const { return *recent_; }
     // The document windows open now, in the order they opened.
     std::vector<Z7SWindow*> documentWindows() const;
 
@@ -130,6 +133,7 @@ private:
     QPointer<Z7SWindow> activeWindow_;
     std::vector<QPointer<Z7SWindow>> windows_;
     std::unique_ptr<SavePanel> sp_;
+    std::unique_ptr<OpenRecentMenu> recent_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<LauncherPanels> launcherPanels_;
     ClipboardPasteboard pasteboard_;

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include "app/Clarivo.h"
+#include "app/OpenRecentMenu.h"
+#include "app/ViewMenu.h"
 
 namespace {
 
@@ -65,7 +67,10 @@ MainMenu::MainMenu(Clarivo& application) : application_(application) {
     inspector_ = make(tr("Tool Inspector"), {}, 0, [app] { app->openInspector(); });
     preferences_ = make(tr("Preferences…"), standardKeys(QKeySequence::Preferences, nullptr), 0, [app] { app->showPreferences(); });
     info_ = make(tr("Info"), {}, 0, [app] { app->showInfoPanel(); });
+    view_ = std::make_unique<ViewMenu>(application);
 }
+
+MainMenu::~MainMenu() = default;
 
 QAction* MainMenu::make(const QString& text, const QList<QKeySequence>& keys, int tag, std::function<void()> work) {
     auto* action = new QAction(text, this);
@@ -81,7 +86,9 @@ QAction* MainMenu::make(const QString& text, const QList<QKeySequence>& keys, in
 QMenuBar* MainMenu::addTo(QWidget* window) {
     auto* bar = new QMenuBar(window);
     QMenu* file = bar->addMenu(tr("&File"));
-    file->addActions({open_, newFromClipboard_});
+    file->addAction(open_);
+    file->addMenu(application_.openRecent().makeMenu(window));
+    file->addAction(newFromClipboard_);
     file->addSeparator();
     file->addActions({revert_, save_, saveAs_, saveTo_, saveRecipe_});
     file->addSeparator();
@@ -89,6 +96,7 @@ QMenuBar* MainMenu::addTo(QWidget* window) {
     file->addSeparator();
     file->addAction(quit_);
     bar->addMenu(tr("&Edit"))->addAction(copyActionOf(window));
+    view_->addTo(bar);
     QMenu* tools = bar->addMenu(tr("&Tools"));
     ToolInspector& inspector = application_.toolInspector();
     tools->addAction(inspector_);
@@ -105,4 +113,5 @@ QMenuBar* MainMenu::addTo(QWidget* window) {
 
 void MainMenu::updateActions(const std::function<bool(int tag)>& validate) {
     for (QAction* action : tagged_) action->setEnabled(validate(action->data().toInt()));
+    view_->setEnabled(validate(11));  // as Save: while a document is in front
 }

@@ -5,19 +5,22 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class Clarivo;
 class QAction;
 class QMenuBar;
 class QWidget;
+class ViewMenu;
 
-// The menus of every window — File, Edit, Tools, Help — over actions built once for the whole
+// The menus of every window — File, Edit, View, Tools, Help — over actions built once for the whole
 // program, with the standard keys. Each window gets a menu bar of its own; its Close and Copy
 // are the window's own. The entries that act on the active document carry a tag (10 Revert,
 // 11 Save, Save As and the recipe's two, 12 Save To) by which the application enables them.
 class MainMenu : public QObject {
 public:
     explicit MainMenu(Clarivo& application);
+    ~MainMenu() override;
 
     // Puts the menu bar into the window's layout. The window's own Close and Copy actions
     // (found by their standard keys) go into it; a window without them gets a Close that
@@ -44,4 +47,5 @@ private:
     QAction* preferences_;
     QAction* info_;
     QList<QAction*> tagged_;
+    std::unique_ptr<ViewMenu> view_;
 };

@@ -4,10 +4,12 @@
 
 #include "engine/CompactBitmap.h"
 #include "export/ExportTypes.h"
+#include "platform/gui/BusyCursor.h"
 #include "platform/gui/SavePanel.h"
 #include "platform/image/BitmapImageRep.h"
 
 bool saveBitmap(const CompactBitmap& bitmap, const std::string& path, int exportType) {
+    BusyCursor busy;
     // The wrapper shares the store's pixels and lives for the call.
     std::shared_ptr<BitmapImageRep> wrapper = bitmap.nsBitmapRepresentation();
     return wrapper && saveBitmap(*wrapper, path, exportType);

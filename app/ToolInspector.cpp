@@ -15,6 +15,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gui/FrameAutosave.h"
+#include "platform/gui/BusyCursor.h"
 #include "platform/gui/InterfaceRegistry.h"
 #include "toolkit/gui/FloatSwitchPanel.h"
 #include "toolkit/gui/InspectorView.h"
@@ -158,7 +159,10 @@ void ToolInspector::contextSwitch() {
 }
 
 void ToolInspector::commit(const void* sender) {
-    if (auto* tool = dynamic_cast<Module*>(activeOwner())) tool->commit(sender);
+    if (auto* tool = dynamic_cast<Module*>(activeOwner())) {
+        BusyCursor busy;
+        tool->commit(sender);
+    }
 }
 
 void ToolInspector::reset(const void* sender) {

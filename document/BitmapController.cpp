@@ -1,6 +1,7 @@
 #include "document/BitmapController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -111,12 +112,18 @@ void BitmapController::updateZoomPopup(double factor) {
 }
 
 void BitmapController::zoomToFactor(double factor, bool force, Point c) {
-    if (!bit_ || !view_ || !window_) return;
+    if (!beginZoom(factor, force)) return;
+    scrollToCenterAt(static_cast<float>(factor * c.x), static_cast<float>(factor * c.y));
+    endZoom();
+}
+
+bool BitmapController::beginZoom(double factor, bool force) {
+    if (!bit_ || !view_ || !window_) return false;
     const int w0 = static_cast<int>(bit_->frame().width());
     const int h0 = static_cast<int>(bit_->frame().height());
     const double old = zoom_;
     zoom_ = factor;
-    if (factor == old && !force) return;
+    if (factor == old && !force) return false;
     updateZoomPopup(factor);
 
     const Size zoomed{static_cast<float>(static_cast<int>(factor * w0 + 0.5)),
@@ -131,7 +138,10 @@ void BitmapController::zoomToFactor(double factor, bool force, Point c) {
         window_->setFrameTopLeftPoint({current.x(), current.y() + current.height()});
     }
     setViewSize(zoomed);
-    scrollToCenterAt(static_cast<float>(factor * c.x), static_cast<float>(factor * c.y));
+    return true;
+}
+
+void BitmapController::endZoom() {
     window_->enableFlushWindow();
     window_->flushWindow();
 }
@@ -160,10 +170,13 @@ void BitmapController::zoomChanged(Control& sender) {
 void BitmapController::scrollToCenterAt(float x, float y) {
     if (!view_ || !scroll_) return;
     const Rect v = view_->visibleRect();
-    const float ox = std::max(0.0f, x - v.width() / 2);
-    const float oy = std::max(0.0f, y - v.height() / 2);
-    const Point origin{static_cast<float>(static_cast<int>(ox + xOffs_ + 0.5f)),
-                       static_cast<float>(static_cast<int>(oy + yOffs_ + 0.5f))};
+    scrollClipTo(x - v.width() / 2, y - v.height() / 2);
+}
+
+void BitmapController::scrollClipTo(float ox, float oy) {
+    if (!scroll_) return;
+    const Point origin{static_cast<float>(static_cast<int>(std::max(0.0f, ox) + xOffs_ + 0.5f)),
+                       static_cast<float>(static_cast<int>(std::max(0.0f, oy) + yOffs_ + 0.5f))};
     scroll_->scrollToPoint(origin);
     scroll_->reflectScrolledClipView();
     scroll_->tile();
@@ -179,4 +192,52 @@ Size BitmapController::windowWillResize(BitmapWindow& window, Size proposed) con
     const Size maximum = window.maxSize(), minimum = window.minSize();
     return {std::max(std::min(proposed.width, maximum.width), minimum.width),
             std::max(std::min(proposed.height, maximum.height), minimum.height)};
+}
+
+double BitmapController::steppedZoom(double zoom, int direction) {
+    // A factor within this of an item's counts as the item's.
+    constexpr double near = 1e-9;
+    double stepped = zoom;
+    for (int tag : zoomTags) {
+        const double factor = tag / 1000.0;
+        if (direction > 0 && factor > zoom + near) return factor;
+        if (direction < 0 && factor < zoom - near) stepped = factor;
+    }
+    return stepped;
+}
+
+double BitmapController::fitZoom(Size picture, Size area) {
+    const int w0 = static_cast<int>(picture.width), h0 = static_cast<int>(picture.height);
+    if (w0 <= 0 || h0 <= 0) return 1;
+    const double factor = std::min(std::floor(area.width) / w0, std::floor(area.height) / h0);
+    // Never so small that the picture would vanish in an area with no room.
+    return std::clamp(factor, 1.0 / std::max(w0, h0), largestZoom);
+}
+
+void BitmapController::zoomStep(int direction) { zoomToFactor(steppedZoom(zoom_, direction), false); }
+
+void BitmapController::zoomToFit() {
+    if (!bit_) return;
+    zoomToFactor(fitZoom(bit_->frame().size, clipSize()), false);
+}
+
+Size BitmapController::clipSize() const {
+    if (!window_) return {};
+    const Size content = window_->contentRectForFrameRect(window_->frame()).size;
+    const Size chrome = window_->scrollFrameSizeForContentSize({0, 0});
+    return {std::max(0.0f, content.width - chrome.width),
+            std::max(0.0f, content.height - window_->scrollViewOriginY() - chrome.height)};
+}
+
+void BitmapController::zoomAround(double factor, Point p) {
+    if (!view_) return;
+    const Rect v = view_->visibleRect();
+    // The window keeps its top-left corner, so the point keeps its distance from the top-left
+    // corner of the visible area.
+    const float fromLeft = p.x - v.x(), fromTop = v.maxY() - p.y;
+    const double cx = p.x / zoom_, cy = p.y / zoom_;
+    if (!beginZoom(factor, false)) return;
+    const float height = view_->visibleRect().height();
+    scrollClipTo(static_cast<float>(factor * cx) - fromLeft, static_cast<float>(factor * cy) + fromTop - height);
+    endZoom();
 }

@@ -47,6 +47,23 @@ public:
     // The window delegate's answer to a resize: within the minimum and maximum size.
     Size windowWillResize(BitmapWindow& window, Size proposed) const;
 
+    // The chooser's next factor above (direction > 0) or below (direction < 0) the factor;
+    // the factor itself when there is none.
+    static double steppedZoom(double zoom, int direction);
+    // The largest factor at which the whole picture of the size (points) fits the area, at
+    // most 32; 1 for an empty picture.
+    static double fitZoom(Size picture, Size area);
+    // Zoom In and Zoom Out: the chooser's next factor, keeping the middle in the middle.
+    void zoomStep(int direction);
+    // Fit in Window: the whole picture in the scroll view of the window as it is now.
+    void zoomToFit();
+    // Zooms so that the picture point under the view point (view coordinates) stays where it
+    // is on the screen, as the window keeps its top-left corner.
+    void zoomAround(double factor, Point anchor);
+    // The clip view's size in the window's current frame: the content less the space below
+    // the scroll view, the scrollers and the border.
+    Size clipSize() const;
+
     double zoom() const { return zoom_; }
     double pureZoom() const { return zoom_; }
     const std::shared_ptr<CompactBitmap>& bitmap() const { return bit_; }
@@ -75,6 +92,12 @@ protected:
 private:
     void updateZoomPopup(double factor);
     void setViewSize(Size size);
+    // Zooming's steps up to the view's new size, with flushing suspended; false when the
+    // factor is the current one and not forced.
+    bool beginZoom(double factor, bool force);
+    void endZoom();
+    // Scrolls the clip view to the origin, never negative, on whole numbers.
+    void scrollClipTo(float ox, float oy);
 
     BitmapScroll* scroll_ = nullptr;
     std::shared_ptr<BitmapView> view_;

@@ -33,7 +33,7 @@ public:
     // Copy when at least one of the files has a bitmap file type's extension; none otherwise.
     static DragOperation draggingUpdated(const std::vector<std::string>& paths);
     // Schedules the opening of the matching files 0.1 seconds later; false when none matches.
-    bool performDragOperation(const std::vector<std::string>& paths);
+    static bool performDragOperation(const std::vector<std::string>& paths);
     // Hands every file to the workspace, as the desktop does with a file opened from it.
     static void openEntries(const std::vector<std::string>& paths);
     // The path, as bytes, that a dropped file: URI names; none for any other URI, for one of

@@ -1,13 +1,16 @@
 #include "document/gui/BitmapScrollArea.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 
+#include "document/ImageFile.h"
 #include "document/Z7SView.h"
 #include "platform/gui/QPainterGraphics.h"
 #include "platform/gui/QtEvents.h"
@@ -170,4 +173,43 @@ void BitmapScrollArea::mouseReleaseEvent(QMouseEvent* event) {
 void BitmapScrollArea::keyPressEvent(QKeyEvent* event) {
     if (view_) view_->keyDown(keyDownEvent(*event));
     event->accept();  // every key stops here: nothing else acts on it, nothing beeps
+}
+
+void BitmapScrollArea::zoomAt(QPointF point, int direction) {
+    ImageFile* document = view_ ? view_->owner() : nullptr;
+    if (!document) return;
+    const Rect v = visibleRectOfView(*view_);
+    // The viewport's top-left corner shows the visible rectangle's top-left corner.
+    const Point at{v.x() + float(point.x()), v.maxY() - float(point.y())};
+    document->zoomAround(BitmapController::steppedZoom(document->zoom(), direction), at);
+}
+
+void BitmapScrollArea::wheelEvent(QWheelEvent* event) {
+    const QPoint angle = event->angleDelta();
+    const int turn = angle.y() ? angle.y() : angle.x();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A notch of the wheel is 120; a touchpad sends its turn in smaller parts.
+        for (wheelZoom_ += turn; std::abs(wheelZoom_) >= 120; wheelZoom_ -= wheelZoom_ > 0 ? 120 : -120)
+            zoomAt(event->position(), wheelZoom_ > 0 ? +1 : -1);
+        return event->accept();
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - turn * QApplication::wheelScrollLines() * bar->singleStep() / 120);
+        return event->accept();
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+bool BitmapScrollArea::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::NativeGesture) return QAbstractScrollArea::viewportEvent(event);
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (gesture->gestureType() != Qt::ZoomNativeGesture) {
+        pinch_ = 0;
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+    // The value is the change of magnification; a step of the chooser for every half.
+    for (pinch_ += gesture->value(); std::abs(pinch_) >= 0.5; pinch_ -= pinch_ > 0 ? 0.5 : -0.5)
+        zoomAt(gesture->position(), pinch_ > 0 ? +1 : -1);
+    return true;
 }

@@ -14,7 +14,9 @@ class Z7SView;
 // painted widget, whatever the zoom: the scroll bars span the document view's size, and every
 // scroll step and resize repaints the whole viewport through the view, which hands the visible
 // rectangle to the active tool. The zoom chooser sits beside the horizontal scroll bar. A
-// picture smaller than the viewport sits at its top-left corner on white.
+// picture smaller than the viewport sits at its top-left corner on white. Ctrl with the wheel,
+// and a pinch, zoom through the chooser's factors around the point under the mouse; Shift with
+// the wheel scrolls sideways.
 class BitmapScrollArea : public QAbstractScrollArea, public BitmapScroll, public ViewHostInterface {
 public:
     BitmapScrollArea(BitmapWindow* window, QWidget* parent);
@@ -46,6 +48,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     Size documentSize() const;
@@ -53,6 +57,8 @@ private:
     void clampOrigin();
     void showOriginInScrollBars();
     Event mouseEvent(const QMouseEvent& event, Event::Type type) const;
+    // One step of the chooser up or down, keeping the point of the viewport where it is.
+    void zoomAt(QPointF point, int direction);
 
     BitmapWindow* window_;
     Z7SView* view_ = nullptr;
@@ -60,4 +66,6 @@ private:
     Point origin_;           // the lower-left corner of the visible rectangle, view coordinates
     bool showing_ = false;   // the scroll bars are being set from origin_
     bool tracking_ = false;  // a press went to the view; its drags and release follow
+    int wheelZoom_ = 0;      // the Ctrl+wheel turn not yet used, in eighths of a degree
+    double pinch_ = 0;       // the pinch not yet used
 };

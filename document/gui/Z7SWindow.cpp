@@ -1,13 +1,16 @@
 #include "document/gui/Z7SWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/ImageFile.h"
+#include "document/WindowPlacement.h"
 #include "document/Z7SView.h"
 #include "document/gui/BitmapScrollArea.h"
 #include "engine/AppReq.h"
@@ -16,6 +19,7 @@
 #include "platform/gui/ScreenGeometry.h"
 #include "platform/gui/ScreenProfile.h"
 #include "platform/view/Matrix.h"
+#include "toolkit/gui/InspectorView.h"
 
 namespace {
 
@@ -61,6 +65,12 @@ Z7SWindow::Z7SWindow() : area_(new BitmapScrollArea(this, this)) {
     closing->setShortcut(QKeySequence::Close);
     connect(closing, &QAction::triggered, this, [this] { close(); });
     addAction(closing);
+    leaveFullScreen_ = new QAction(this);
+    leaveFullScreen_->setShortcut(Qt::Key_Escape);
+    leaveFullScreen_->setEnabled(false);  // the key is the view's otherwise
+    connect(leaveFullScreen_, &QAction::triggered, this, [this] { setFullScreen(false); });
+    addAction(leaveFullScreen_);
+    setAcceptDrops(true);
 }
 
 Z7SWindow::~Z7SWindow() {
@@ -82,12 +92,17 @@ Size Z7SWindow::minSize() const {
 void Z7SWindow::setMaxSize(Size size) {
     maxSize_ = size;
     const Size content = contentRectForFrameRect(Rect(Point{}, size)).size;
-    setMaximumSize(std::max(whole(content.width), minimumWidth()), std::max(whole(content.height), minimumHeight()));
+    maximum_ = QSize(std::max(whole(content.width), minimumWidth()), std::max(whole(content.height), minimumHeight()));
+    if (!isFullScreen()) setMaximumSize(maximum_);
 }
 
-void Z7SWindow::setContentSize(Size size) { resize(whole(size.width), whole(size.height)); }
+void Z7SWindow::setContentSize(Size size) {
+    if (!isFullScreen()) resize(whole(size.width), whole(size.height));
+}
 
-void Z7SWindow::setFrameTopLeftPoint(Point topLeft) { move(ScreenGeometry::topLeftToQt(topLeft)); }
+void Z7SWindow::setFrameTopLeftPoint(Point topLeft) {
+    if (!isFullScreen()) move(ScreenGeometry::topLeftToQt(topLeft));
+}
 
 Rect Z7SWindow::frameRectForContentRect(Rect c) const {
     const QMargins m = ScreenGeometry::frameMargins(*this);
@@ -137,7 +152,21 @@ bool Z7SWindow::isDocumentEdited() const { return isWindowModified(); }
 
 void Z7SWindow::center() {
     const QRect screen = ScreenGeometry::availableGeometry(*this);
+    // The companion on screen tells the decorations a window gets before this one has any.
+    const bool companion = companion_ && companion_->isVisible();
+    if (companion) ScreenGeometry::frameMargins(*companion_);
     const QRect outer = geometry().marginsAdded(ScreenGeometry::frameMargins(*this));
+    std::vector<const Z7SWindow*> others;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* other = dynamic_cast<const Z7SWindow*>(widget); other && other != this && other->isVisible())
+            others.push_back(other);
+    std::sort(others.begin(), others.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+    std::vector<Rect> open;
+    for (const Z7SWindow* other : others) open.push_back(other->frame());
+    const Rect panel = companion ? ScreenGeometry::fromQt(companion_->frameGeometry()) : Rect();
+    if (const std::optional<Point> topLeft = WindowPlacement::topLeftFor(
+            ScreenGeometry::fromQt(outer).size, ScreenGeometry::fromQt(screen), panel, open))
+        return setFrameTopLeftPoint(*topLeft);
     move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
 }
 
@@ -179,8 +208,28 @@ void Z7SWindow::closeEvent(QCloseEvent* event) {
     close();
 }
 
+void Z7SWindow::setFullScreen(bool on) {
+    if (on == isFullScreen()) return;
+    if (on) {
+        normalGeometry_ = geometry();
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+    } else {
+        showNormal();
+        setMaximumSize(maximum_);
+        setGeometry(normalGeometry_);
+    }
+}
+
+void Z7SWindow::dragEnterEvent(QDragEnterEvent* event) { InspectorView::dragFilesMoved(event); }
+
+void Z7SWindow::dragMoveEvent(QDragMoveEvent* event) { InspectorView::dragFilesMoved(event); }
+
+void Z7SWindow::dropEvent(QDropEvent* event) { InspectorView::dropFiles(event); }
+
 void Z7SWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && leaveFullScreen_) leaveFullScreen_->setEnabled(isFullScreen());
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && area_) area_->setFocus();
 }
 

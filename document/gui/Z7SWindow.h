@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -14,7 +16,9 @@ class Z7SView;
 // view, the title naming the file with the edited mark, Copy, and the prompt before an edited
 // document closes (Save, Don't Save and, unless quitting, Cancel). Frames include the
 // decorations the window system reports. The window deletes itself when closed, and with it
-// its document.
+// its document. It opens beside the companion panel or cascading from the other document
+// windows (WindowPlacement), takes picture files dropped on it as the inspector does, and
+// may cover the whole screen until Escape.
 class Z7SWindow : public QWidget, public ImageWindow {
 public:
     // Makes documents open in these windows.
@@ -26,6 +30,8 @@ public:
     // Whether the close prompt offers Cancel; off while the application quits.
     static void setCanCancel(bool flag) { cancel_ = flag; }
     static bool canCancel() { return cancel_; }
+    // The panel that new document windows open beside (the tool inspector).
+    static void setCompanionPanel(QWidget* panel) { companion_ = panel; }
 
     ~Z7SWindow() override;
 
@@ -57,16 +63,29 @@ public:
     // Closes at once when not edited; otherwise asks first and saves, closes or stays.
     void close() override;
 
+    // The whole screen, without the maximum size the picture sets; off restores the window as
+    // it was. Meanwhile zooming leaves the window as it is.
+    void setFullScreen(bool on);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     Z7SWindow();
     void closeNow();
 
     static inline bool cancel_ = true;
+    static inline QPointer<QWidget> companion_;
+    static inline int made_ = 0;
+    const int serial_ = ++made_;  // the order in which windows were made
+    QAction* leaveFullScreen_ = nullptr;
+    QRect normalGeometry_;
+    QSize maximum_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};  // the content's, for the picture
     BitmapScrollArea* area_;
     Z7SView* view_ = nullptr;
     Size maxSize_{1e6f, 1e6f};

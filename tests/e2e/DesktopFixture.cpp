@@ -43,6 +43,7 @@ Process::Environment DesktopFixture::programEnvironment() const {
     env["XDG_STATE_HOME"] = (output / "config").string();
     env["CLARIVO_DEFAULTS"] = (output / "config" / "Defaults.plist").string();
     env["HOME"] = work.string();
+    env["XDG_DATA_HOME"] = (work / ".local" / "share").string();
     env["QT_QPA_PLATFORM"] = "";  // the real X server, not the offscreen platform of the unit tests
     env["CLARIVO_RESOURCES"] = CLARIVO_SOURCE_DIR "/resources";
     env["LSAN_OPTIONS"] = "suppressions=" CLARIVO_SOURCE_DIR "/tests/e2e/lsan.supp";
@@ -77,6 +78,20 @@ Screenshot DesktopFixture::preview(const std::vector<std::string>& arguments, co
     return Screenshot::fromBitmap(*picture);
 }
 
+std::shared_ptr<CompactBitmap> DesktopFixture::pattern(int width, int height, int seed) {
+    auto picture = CompactBitmap::initWithPixelSize(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = picture->bitmapData() + y * picture->bytesPerRow();
+        for (int x = 0; x < width; ++x) {
+            const int block = (y / 8) * 97 + (x / 8) * 31 + seed;
+            row[3 * x] = uint8_t(40 + (block * 37 + x) % 180);
+            row[3 * x + 1] = uint8_t(30 + (block * 53 + y) % 190);
+            row[3 * x + 2] = uint8_t(20 + (block * 71 + x + y) % 200);
+        }
+    }
+    return picture;
+}
+
 std::string DesktopFixture::writePicture(const std::string& name, const CompactBitmap& picture) {
     const fs::path path = work / name;
     const Data data = picture.TIFFRepresentationUsingCompression(1, 0);
@@ -97,6 +112,11 @@ bool DesktopFixture::waitUntil(const std::function<bool()>& condition, std::chro
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);
     return condition();
+}
+
+Screenshot DesktopFixture::windowShot(unsigned long window) {
+    const XSession::Frame f = x.frame(window);
+    return x.screenshot().crop(f.x, f.y, f.width, f.height);
 }
 
 std::optional<Location> DesktopFixture::waitForPicture(const Screenshot& picture, std::chrono::milliseconds timeout) {

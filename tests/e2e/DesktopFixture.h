@@ -35,9 +35,14 @@ protected:
     Screenshot preview(const std::vector<std::string>& arguments, const std::string& in);
     // Writes the picture as an uncompressed TIFF in the work folder; its path.
     std::string writePicture(const std::string& name, const CompactBitmap& picture);
+    // A picture whose every 8 × 8 block differs from its neighbours, so that any part of it is
+    // found in a screenshot at one place only.
+    static std::shared_ptr<CompactBitmap> pattern(int width, int height, int seed);
 
     // Marks the start of a step: later failures name it.
     void step(const std::string& name);
+    // The part of the screen the window covers now.
+    Screenshot windowShot(unsigned long window);
     // Waits (bounded) until the screen shows the picture pixel for pixel; where it is.
     std::optional<Location> waitForPicture(const Screenshot& picture,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(20));

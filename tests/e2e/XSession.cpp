@@ -47,6 +47,27 @@ bool XSession::start(const std::filesystem::path& folder, std::string& why) {
     return false;
 }
 
+bool XSession::startWindowManager(const std::filesystem::path& folder, std::string& why) {
+    // A window manager announces itself by a window named on the root window. Once in a while
+    // openbox gives up on a display that has only just opened; it is asked again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!windowManager_.start({"openbox", "--sm-disable"}, environment(), folder / "openbox.log")) {
+            why = "openbox cannot be started";
+            return false;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            const ToolResult check = runTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment());
+            if (check.status == 0 && check.out.find("window id") != std::string::npos) return true;
+            if (!windowManager_.running()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        windowManager_.kill();
+    }
+    why = "openbox did not start on " + display_ + ": " + fileText(folder / "openbox.log");
+    return false;
+}
+
 std::optional<std::string> XSession::xdotool(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

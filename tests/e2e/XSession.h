@@ -13,10 +13,15 @@
 // xdotool for keys, mouse and window lookup, xclip for the clipboard, import for screenshots.
 class XSession {
 public:
-    ~XSession() { server_.kill(); }
+    ~XSession() {
+        windowManager_.kill();
+        server_.kill();
+    }
 
     // Starts Xvfb on the first free display from :40 up; on failure `why` says what happened.
     bool start(const std::filesystem::path& folder, std::string& why);
+    // Starts openbox on the display and waits until it manages windows.
+    bool startWindowManager(const std::filesystem::path& folder, std::string& why);
     const std::string& display() const { return display_; }
     // The display, for a program to be run on it.
     Process::Environment environment() const { return {{"DISPLAY", display_}}; }
@@ -48,5 +53,6 @@ public:
 
 private:
     Process server_;
+    Process windowManager_;
     std::string display_;
 };

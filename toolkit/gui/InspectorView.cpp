@@ -65,9 +65,13 @@ void InspectorView::invalidate() {
     if (currBox_ && currBox_->parentWidget() == this) giveBack(currBox_, boxMother_);
 }
 
-void InspectorView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+void InspectorView::dragEnterEvent(QDragEnterEvent* event) { dragFilesMoved(event); }
 
-void InspectorView::dragMoveEvent(QDragMoveEvent* event) {
+void InspectorView::dragMoveEvent(QDragMoveEvent* event) { dragFilesMoved(event); }
+
+void InspectorView::dropEvent(QDropEvent* event) { dropFiles(event); }
+
+void InspectorView::dragFilesMoved(QDragMoveEvent* event) {
     if (draggingUpdated(droppedFiles(event->mimeData())) == DragOperationCopy) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -76,7 +80,7 @@ void InspectorView::dragMoveEvent(QDragMoveEvent* event) {
     }
 }
 
-void InspectorView::dropEvent(QDropEvent* event) {
+void InspectorView::dropFiles(QDropEvent* event) {
     if (performDragOperation(droppedFiles(event->mimeData()))) {
         event->setDropAction(Qt::CopyAction);
         event->accept();

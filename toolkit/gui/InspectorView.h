@@ -18,6 +18,11 @@ public:
     // Puts the current box back into the view it came from; it stays the current box.
     void invalidate();
 
+    // The handling of picture files dragged over and dropped on a widget, for every widget
+    // that opens them as this view does.
+    static void dragFilesMoved(QDragMoveEvent* event);
+    static void dropFiles(QDropEvent* event);
+
     QWidget* currBox() const { return currBox_; }
     QWidget* boxMother() const { return boxMother_; }
 
