@@ -209,6 +209,7 @@ TEST_F(Desktop, ASaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn) {
     EXPECT_NE(x.title(window).find('*'), std::string::npos) << "the window is no longer edited";
     EXPECT_EQ(fileBytes(a), before) << "the file changed";
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(work)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(work))
+        if (entry.path().filename() != ".local") names.push_back(entry.path().filename());  // the data home
     EXPECT_EQ(names, std::vector<std::string>{"a.tiff"}) << "a temporary file stays";
 }
