@@ -159,6 +159,9 @@ void Clarivo::noContext(Z7SWindow* window) {
 
 void Clarivo::updateActions() {
     menu_->updateActions([this](int tag) { return validateMenuItem(tag); });
+    ImageFile* document = activeDocument();
+    CommitHistory* history = document ? &document->history() : nullptr;
+    menu_->updateHistoryItems(validateUndoItem(history), validateRedoItem(history));
 }
 
 bool Clarivo::validateMenuItem(int tag) {
@@ -184,6 +187,14 @@ void Clarivo::saveImage() {
 }
 
 void Clarivo::saveImageAs(int tag) { saveImageAs(activeDocument(), tag == 12); }
+
+void Clarivo::undo() {
+    if (ImageFile* document = activeDocument(); document && document->undo()) updateActions();
+}
+
+void Clarivo::redo() {
+    if (ImageFile* document = activeDocument(); document && document->redo()) updateActions();
+}
 
 void Clarivo::openInspector() { toolInspector_.showPanel(); }
 
@@ -294,4 +305,16 @@ void Clarivo::drawMainWindow() {
 
 void Clarivo::setMainWindowEdited() {
     if (activeWindow_) activeWindow_->setDocumentEdited(true);
+    updateActions();
+}
+
+void Clarivo::willCommit(Module& tool) {
+    ImageFile* document = activeDocument();
+    if (!document || !document->bitmap() || document->bitmap() != tool.currentBitmap()) return;
+    // The step is named as the inspector names the tool.
+    const QList<QAction*> titles = toolInspector_.toolActions();
+    std::string name;
+    for (size_t i = 0; i < modules_.size() && i < size_t(titles.size()); ++i)
+        if (modules_[i].get() == &tool) name = titles[qsizetype(i)]->text().toStdString();
+    document->history().willCommit(name, *document->bitmap());
 }

@@ -69,6 +69,9 @@ public:
     void saveImage();
     // Save As, or Save To with tag 12 (the document keeps its name and state).
     void saveImageAs(int tag);
+    // Edit's Undo and Redo, on the active document.
+    void undo();
+    void redo();
     void openInspector();
     void showPreferences();
     void showInfoPanel();
@@ -98,6 +101,7 @@ public:
     double zoom() override;
     void drawMainWindow() override;
     void setMainWindowEdited() override;
+    void willCommit(Module& tool) override;
     Pasteboard& pasteboard() override { return pasteboard_; }
     bool autosaveImage(ImageFile& document) override;
 

@@ -41,6 +41,8 @@ public:
     virtual void drawMainWindow() = 0;
     // Marks the main document window edited (after a commit); nothing without one.
     virtual void setMainWindowEdited() = 0;
+    // Told before the tool commits to its picture in place, while the picture is as it was.
+    virtual void willCommit(Module& /*tool*/) {}
     // The general pasteboard, which other programs read.
     virtual Pasteboard& pasteboard() = 0;
     // Saves the document as the application's Save does: into its file in the form its name
