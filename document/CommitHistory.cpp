@@ -43,7 +43,7 @@ std::string CommitHistory::undoName() const { return undo_.empty() ? std::string
 std::string CommitHistory::redoName() const { return redo_.empty() ? std::string() : redo_.back()->name(); }
 
 bool CommitHistory::undo(CompactBitmap& store) {
-    if (undo_.empty()) return false;
+    if (undo_.empty() || !undo_.back()->fits(store)) return false;
     undo_.back()->undo(store);
     redo_.push_back(std::move(undo_.back()));
     undo_.pop_back();
@@ -53,7 +53,7 @@ bool CommitHistory::undo(CompactBitmap& store) {
 }
 
 bool CommitHistory::redo(CompactBitmap& store) {
-    if (redo_.empty()) return false;
+    if (redo_.empty() || !redo_.back()->fits(store)) return false;
     redo_.back()->redo(store);
     undo_.push_back(std::move(redo_.back()));
     redo_.pop_back();

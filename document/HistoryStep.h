@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "document/UndoableChange.h"
+#include "platform/foundation/Geometry.h"
 
 class CompactBitmap;
 
-// One commit in a document's history: the tool's name and the pixel store as it was on the
-// other side of the commit — before it while the commit can be undone, after it once it has
-// been undone — with the fields the document needs to show and save it exactly so (size,
-// frame, compression and factor). Undo and redo exchange it with the document's store, so
-// both are exact and copy nothing.
+// One commit in a document's history: the tool's name and the pixels of the store as they are
+// on the other side of the commit — before it while it can be undone, after it once it has
+// been undone — with the frame. A commit changes the pixels only; the size, compression and
+// factor a save reads stay with the store. Undo and redo exchange the pixels with the store's,
+// so both are exact; the copy when the step is made and the exchanges run on every core.
 class HistoryStep {
 public:
     HistoryStep(std::string name, const CompactBitmap& before, uint64_t stamp);
@@ -26,15 +27,24 @@ public:
     // Its place in the order steps were made, over all documents.
     uint64_t stamp() const { return stamp_; }
     // The memory the step holds.
-    size_t bytes() const;
+    size_t bytes() const { return size_; }
 
+    // Whether the store has the layout of the one the step was made of; undo and redo need it.
+    bool fits(const CompactBitmap& store) const;
     void undo(CompactBitmap& store);
     void redo(CompactBitmap& store);
     void attach(std::unique_ptr<UndoableChange> change) { changes_.push_back(std::move(change)); }
 
 private:
+    void exchange(CompactBitmap& store);
+
     std::string name_;
     uint64_t stamp_;
-    std::unique_ptr<CompactBitmap> other_;
+    int bytesPerRow_;
+    int pixelsHigh_;
+    size_t size_;
+    Rect frame_;
+    // Not zeroed first: every byte is copied in at once, on every core.
+    std::unique_ptr<uint8_t[]> pixels_;
     std::vector<std::unique_ptr<UndoableChange>> changes_;
 };
