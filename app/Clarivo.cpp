@@ -312,7 +312,7 @@ void Clarivo::willCommit(Module& tool) {
     ImageFile* document = activeDocument();
     if (!document || !document->bitmap() || document->bitmap() != tool.currentBitmap()) return;
     // The step is named as the inspector names the tool.
-    const QList<QAction*> titles = toolInspector_.toolActions();
+    const QList<QAction*>& titles = toolInspector_.toolActions();
     std::string name;
     for (size_t i = 0; i < modules_.size() && i < size_t(titles.size()); ++i)
         if (modules_[i].get() == &tool) name = titles[qsizetype(i)]->text().toStdString();

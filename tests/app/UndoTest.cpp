@@ -79,6 +79,18 @@ TEST_F(UndoTest, UndoneToTheFileTheDocumentClosesWithoutAPrompt) {
     EXPECT_TRUE(app.documentWindows().empty());
 }
 
+TEST_F(UndoTest, ClosingAWindowFreesItsHistoryBeforeTheWindowItselfGoes) {
+    ImageFile* document = open(pictureFile("a.tiff"));
+    ASSERT_TRUE(document);
+    adjustAndCommit();
+    ASSERT_GT(document->history().heldBytes(), 0u);
+    promptAnswer = AlertPanel::Answer::Alternate;
+    document->window()->close();
+    ASSERT_EQ(prompts.size(), 1u);
+    // The window is deleted when the event loop next runs; the document is still there.
+    EXPECT_EQ(document->history().heldBytes(), 0u);
+}
+
 TEST_F(UndoTest, SaveKeepsTheHistoryAndRevertStartsANewOne) {
     ImageFile* document = open(pictureFile("a.tiff"));
     ASSERT_TRUE(document);
