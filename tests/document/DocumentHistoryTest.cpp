@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "document/CommitHistory.h"
+#include "engine/SharpnessModule.h"
 
 namespace {
 
@@ -18,18 +19,19 @@ protected:
         context.setBitmap(document->bitmap());
         return document;
     }
-    std::vector<uint8_t> preview(const ImageFile& document) {
-        module.setPixelsWide(5);
-        module.setPixelsHigh(4);
-        module.setFrame(document.bitmap()->frame());
-        module.drawAt(Point{});
-        const CompactBitmap& shown = *module.destination();
+    std::vector<uint8_t> preview(const ImageFile& document) { return preview(document, module); }
+    static std::vector<uint8_t> preview(const ImageFile& document, Module& tool) {
+        tool.setPixelsWide(5);
+        tool.setPixelsHigh(4);
+        tool.setFrame(document.bitmap()->frame());
+        tool.drawAt(Point{});
+        const CompactBitmap& shown = *tool.destination();
         return {shown.bitmapData(), shown.bitmapData() + shown.bytesPerRow() * shown.pixelsHigh()};
     }
     // A commit as the application makes one: the history first, the edited mark after.
-    void commit(ImageFile& document) {
+    void commit(ImageFile& document, Module* tool = nullptr) {
         document.history().willCommit("Negative", *document.bitmap());
-        module.commit(nullptr);
+        (tool ? *tool : module).commit(nullptr);
         document.window()->setDocumentEdited(true);
     }
 };
@@ -48,6 +50,22 @@ TEST_F(DocumentHistoryTest, UndoRedrawsThroughTheToolFromThePictureItPutsBack) {
     EXPECT_TRUE(document->redo());
     EXPECT_EQ(preview(*document), committed);
     EXPECT_FALSE(document->redo());
+}
+
+TEST_F(DocumentHistoryTest, AToolThatDerivesDataFromThePictureDerivesItAnewAfterUndo) {
+    std::shared_ptr<ImageFile> document = openPicture();
+    SharpnessModule sharpness;
+    context.setModule(&sharpness);
+    sharpness.inspectorDidChangeTo(nullptr, nullptr);
+    ASSERT_TRUE(sharpness.typeIntoField("Strength", "250"));
+    const std::vector<uint8_t> original = preview(*document, sharpness);
+    commit(*document, &sharpness);
+    ASSERT_TRUE(sharpness.typeIntoField("Strength", "250"));
+    ASSERT_NE(preview(*document, sharpness), original);
+
+    EXPECT_TRUE(document->undo());
+    EXPECT_EQ(preview(*document, sharpness), original) << "the blurred copy is of the picture put back";
+    sharpness.inspectorWillEnd(nullptr, nullptr);
 }
 
 TEST_F(DocumentHistoryTest, TheEditedMarkFollowsTheHistoryToTheStateLastSavedOrOpened) {
