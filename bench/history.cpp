@@ -1,7 +1,9 @@
 // What the history adds to a commit of a 6000 × 4000 picture: "Commit" is the tool's commit
-// alone, "CommitWithStep" keeps the picture as an undo step first, within a budget of 1 GiB
-// (after fourteen steps every new one drops the oldest), and "UndoRedo" takes the step back
-// and again. The tool's fields are typed anew before each commit, which resets them.
+// alone; "CommitWithStep" keeps the picture as an undo step first, within a budget of 1 GiB
+// that holds fourteen, "/new" while there is room (the step takes new memory) and "/full" once
+// the budget is full (every step drops the oldest and takes its memory over); "UndoRedo"
+// takes a step back and again. The tool's fields are typed anew before each commit, which
+// resets them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,7 +30,9 @@ const Commit commits[] = {
     {"Sharpness", {{"Strength", "120"}}},
 };
 
-void commitPicture(benchmark::State& state, const Commit& commit, bool keepStep) {
+enum class Step { none, intoNewMemory, intoFullBudget };
+
+void commitPicture(benchmark::State& state, const Commit& commit, Step step) {
     UndoBudget budget(1024 * UndoBudget::mebibyte);
     CommitHistory history(budget);
     HeadlessContext context;
@@ -37,11 +41,13 @@ void commitPicture(benchmark::State& state, const Commit& commit, bool keepStep)
     context.setBitmap(picture);
     context.setModule(tool.get());
     tool->inspectorDidChangeTo(nullptr, nullptr);
+    if (step == Step::intoFullBudget)
+        for (int i = 0; i < 14; ++i) history.willCommit(commit.tool, *picture);
     for (auto _ : state) {
         state.PauseTiming();
         for (const auto& [field, text] : commit.fields) tool->typeIntoField(field, text);
         state.ResumeTiming();
-        if (keepStep) history.willCommit(commit.tool, *picture);
+        if (step != Step::none) history.willCommit(commit.tool, *picture);
         tool->commit(nullptr);
     }
     state.counters["stepsKept"] = double(history.heldBytes() / (size_t(picture->bytesPerRow()) * picture->pixelsHigh()));
@@ -60,13 +66,14 @@ void BM_UndoRedo(benchmark::State& state) {
 BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMicrosecond);
 
 const int registered = [] {
+    const std::pair<Step, const char*> steps[] = {
+        {Step::none, "Commit/"}, {Step::intoNewMemory, "CommitWithStep/new/"}, {Step::intoFullBudget, "CommitWithStep/full/"}};
     for (const Commit& commit : commits)
-        for (const bool keepStep : {false, true})
-            benchmark::RegisterBenchmark(
-                (std::string(keepStep ? "CommitWithStep/" : "Commit/") + commit.tool).c_str(),
-                [&commit, keepStep](benchmark::State& state) { commitPicture(state, commit, keepStep); })
+        for (const auto& [step, name] : steps)
+            benchmark::RegisterBenchmark((std::string(name) + commit.tool).c_str(),
+                                         [&commit, step](benchmark::State& state) { commitPicture(state, commit, step); })
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(20);
+                ->Iterations(10);
     return 0;
 }();
 

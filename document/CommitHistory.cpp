@@ -26,14 +26,15 @@ void CommitHistory::willCommit(const std::string& name, const CompactBitmap& sto
     redo_.clear();
     if (savedDistance_ && *savedDistance_ < 0) savedDistance_.reset();
     const uint64_t size = uint64_t(store.bytesPerRow()) * uint64_t(store.pixelsHigh());
-    lastCommitKept_ = budget_.makeRoom(size);
+    HistoryStep::Memory reused;
+    lastCommitKept_ = budget_.makeRoom(size, reused);
     if (!lastCommitKept_) {
         undo_.clear();
         savedDistance_.reset();
         reason_ = unfitReason(size, budget_.bytes());
         return;
     }
-    undo_.push_back(std::make_unique<HistoryStep>(name, store, budget_.nextStamp()));
+    undo_.push_back(std::make_unique<HistoryStep>(name, store, budget_.nextStamp(), std::move(reused)));
     if (savedDistance_) ++*savedDistance_;
     reason_.clear();
 }
@@ -87,11 +88,15 @@ std::optional<uint64_t> CommitHistory::oldestStamp() const {
     return std::nullopt;
 }
 
-void CommitHistory::dropOldest() {
+std::unique_ptr<HistoryStep> CommitHistory::dropOldest() {
+    std::unique_ptr<HistoryStep> oldest;
     if (!undo_.empty()) {
+        oldest = std::move(undo_.front());
         undo_.erase(undo_.begin());
         if (undo_.empty()) lastCommitKept_ = false;
-    } else {
+    } else if (!redo_.empty()) {
+        oldest = std::move(redo_.back());
         redo_.clear();
     }
+    return oldest;
 }

@@ -50,11 +50,12 @@ public:
     // Frees every step.
     void clear();
 
-    // For the budget: what the steps hold, the stamp of the oldest, and dropping it. Without
-    // steps to undo, the oldest is the next one to redo, which takes the later ones with it.
+    // For the budget: what the steps hold, the stamp of the oldest, and dropping it (answered,
+    // for its memory). Without steps to undo, the oldest is the next one to redo, which takes
+    // the later ones with it.
     size_t heldBytes() const;
     std::optional<uint64_t> oldestStamp() const;
-    void dropOldest();
+    std::unique_ptr<HistoryStep> dropOldest();
 
 private:
     UndoBudget& budget_;

@@ -18,14 +18,14 @@ void forEachBand(int rows, Work work) {
 
 }  // namespace
 
-HistoryStep::HistoryStep(std::string name, const CompactBitmap& before, uint64_t stamp)
+HistoryStep::HistoryStep(std::string name, const CompactBitmap& before, uint64_t stamp, Memory reused)
     : name_(std::move(name)),
       stamp_(stamp),
       bytesPerRow_(before.bytesPerRow()),
       pixelsHigh_(before.pixelsHigh()),
       size_(size_t(bytesPerRow_) * size_t(pixelsHigh_)),
       frame_(before.frame()),
-      pixels_(new uint8_t[size_]) {
+      pixels_(reused ? std::move(reused) : Memory(new uint8_t[size_])) {
     const uint8_t* from = before.bitmapData();
     forEachBand(pixelsHigh_, [&](int first, int end) {
         const size_t at = size_t(first) * bytesPerRow_;

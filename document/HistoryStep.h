@@ -18,7 +18,11 @@ class CompactBitmap;
 // so both are exact; the copy when the step is made and the exchanges run on every core.
 class HistoryStep {
 public:
-    HistoryStep(std::string name, const CompactBitmap& before, uint64_t stamp);
+    using Memory = std::unique_ptr<uint8_t[]>;
+
+    // `reused`, when given, is memory of a dropped step of the same size: memory in use already
+    // fills several times faster than new memory.
+    HistoryStep(std::string name, const CompactBitmap& before, uint64_t stamp, Memory reused = nullptr);
     ~HistoryStep();
     HistoryStep(const HistoryStep&) = delete;
     HistoryStep& operator=(const HistoryStep&) = delete;
@@ -35,6 +39,9 @@ public:
     void redo(CompactBitmap& store);
     void attach(std::unique_ptr<UndoableChange> change) { changes_.push_back(std::move(change)); }
 
+    // The memory of a step given up, for a new one.
+    static Memory memoryOf(std::unique_ptr<HistoryStep> step) { return std::move(step->pixels_); }
+
 private:
     void exchange(CompactBitmap& store);
 
@@ -45,6 +52,6 @@ private:
     size_t size_;
     Rect frame_;
     // Not zeroed first: every byte is copied in at once, on every core.
-    std::unique_ptr<uint8_t[]> pixels_;
+    Memory pixels_;
     std::vector<std::unique_ptr<UndoableChange>> changes_;
 };

@@ -51,14 +51,15 @@ uint64_t UndoBudget::held() const {
     return total;
 }
 
-bool UndoBudget::makeRoom(uint64_t size) {
+bool UndoBudget::makeRoom(uint64_t size, HistoryStep::Memory& reusable) {
     if (size > bytes_) return false;
     for (uint64_t total = held(); total > bytes_ - size; total = held()) {
         CommitHistory* oldest = nullptr;
         for (CommitHistory* history : histories_)
             if (const std::optional<uint64_t> stamp = history->oldestStamp())
                 if (!oldest || *stamp < *oldest->oldestStamp()) oldest = history;
-        oldest->dropOldest();
+        std::unique_ptr<HistoryStep> dropped = oldest->dropOldest();
+        if (dropped->bytes() == size) reusable = HistoryStep::memoryOf(std::move(dropped));
     }
     return true;
 }

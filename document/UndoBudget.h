@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "document/HistoryStep.h"
+
 class CommitHistory;
 
 // The memory the histories of all open documents hold together. When a new step would pass
@@ -29,9 +31,10 @@ public:
     // What all histories hold now.
     uint64_t held() const;
 
-    // Drops the oldest steps until a step of `size` bytes fits beside what is held. False, and
-    // nothing dropped, when it can never fit.
-    bool makeRoom(uint64_t size);
+    // Drops the oldest steps until a step of `size` bytes fits beside what is held; the memory
+    // of a dropped step of that size goes to `reusable`. False, and nothing dropped, when it can
+    // never fit.
+    bool makeRoom(uint64_t size, HistoryStep::Memory& reusable);
     // Steps are numbered in the order they are made, over all documents.
     uint64_t nextStamp() { return ++stamps_; }
 

@@ -149,6 +149,22 @@ TEST_F(CommitHistoryTest, TheBudgetDropsTheOldestStepOfAnyDocumentFirst) {
     EXPECT_TRUE(second.undo(*b));
 }
 
+TEST_F(CommitHistoryTest, AStepInTheMemoryOfTheOneItDroppedGivesBackItsOwnPicture) {
+    auto store = picture();
+    UndoBudget two(2 * uint64_t(store->bytesPerRow()) * store->pixelsHigh());
+    CommitHistory history(two);
+    std::vector<Snapshot> states{snapshot(*store)};
+    for (const Tool& tool : {tools[0], tools[3], tools[5]}) {
+        commit(history, store, tool);
+        states.push_back(snapshot(*store));
+    }
+    EXPECT_TRUE(history.undo(*store));
+    EXPECT_EQ(snapshot(*store), states[2]);
+    EXPECT_TRUE(history.undo(*store));
+    EXPECT_EQ(snapshot(*store), states[1]);
+    EXPECT_FALSE(history.canUndo());
+}
+
 TEST_F(CommitHistoryTest, WithoutStepsToUndoTheOldestIsTheNextRedoWhichTakesTheLaterOnesAlong) {
     UndoBudget small(3 * UndoBudget::mebibyte);
     CommitHistory first(small), second(small);
