@@ -1,8 +1,10 @@
 #include "document/CommitHistory.h"
 
+#include <new>
 #include <string>
 
 #include "engine/CompactBitmap.h"
+#include "platform/foundation/Log.h"
 
 namespace {
 
@@ -27,14 +29,26 @@ void CommitHistory::willCommit(const std::string& name, const CompactBitmap& sto
     if (savedDistance_ && *savedDistance_ < 0) savedDistance_.reset();
     const uint64_t size = uint64_t(store.bytesPerRow()) * uint64_t(store.pixelsHigh());
     HistoryStep::Memory reused;
-    lastCommitKept_ = budget_.makeRoom(size, reused);
-    if (!lastCommitKept_) {
+    std::unique_ptr<HistoryStep> step;
+    if (!budget_.makeRoom(size, reused)) {
+        reason_ = unfitReason(size, budget_.bytes());
+    } else {
+        try {
+            step = std::make_unique<HistoryStep>(name, store, budget_.nextStamp(), std::move(reused));
+        } catch (const std::bad_alloc&) {
+            reason_ = "Cannot undo: the memory for undoing the last commit could not be had";
+            log("No memory for an undo step of %llu bytes; the commit goes on without one",
+                static_cast<unsigned long long>(size));
+        }
+    }
+    lastCommitKept_ = step != nullptr;
+    if (!step) {
+        // The earlier steps no longer lead back from the picture this commit makes.
         undo_.clear();
         savedDistance_.reset();
-        reason_ = unfitReason(size, budget_.bytes());
         return;
     }
-    undo_.push_back(std::make_unique<HistoryStep>(name, store, budget_.nextStamp(), std::move(reused)));
+    undo_.push_back(std::move(step));
     if (savedDistance_) ++*savedDistance_;
     reason_.clear();
 }

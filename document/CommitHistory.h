@@ -22,8 +22,9 @@ public:
     CommitHistory& operator=(const CommitHistory&) = delete;
 
     // Before the tool `name` commits to the store in place: the store is kept as a new step and
-    // the steps to redo go. When the step cannot fit in the budget, none is kept and the earlier
-    // ones go too (they no longer lead back from the new picture); unavailableReason() says why.
+    // the steps to redo go. When the step cannot fit in the budget (or its memory cannot be
+    // had), none is kept and the earlier ones go too (they no longer lead back from the new
+    // picture); unavailableReason() says why.
     void willCommit(const std::string& name, const CompactBitmap& store);
 
     bool canUndo() const { return !undo_.empty(); }
