@@ -15,6 +15,7 @@
 #include "app/SaveBitmapAs.h"
 #include "document/BitmapView.h"
 #include "document/ImageFile.h"
+#include "document/RecipeStepChange.h"
 #include "document/gui/Z7SWindow.h"
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
@@ -168,6 +169,9 @@ void Clarivo::noContext(Z7SWindow* window) {
 
 void Clarivo::updateActions() {
     menu_->updateActions([this](int tag) { return validateMenuItem(tag); });
+    ImageFile* document = activeDocument();
+    CommitHistory* history = document ? &document->history() : nullptr;
+    menu_->updateHistoryItems(validateUndoItem(history), validateRedoItem(history));
 }
 
 bool Clarivo::validateMenuItem(int tag) {
@@ -194,6 +198,14 @@ void Clarivo::saveImage() {
 }
 
 void Clarivo::saveImageAs(int tag) { saveImageAs(activeDocument(), tag == 12); }
+
+void Clarivo::undo() {
+    if (ImageFile* document = activeDocument(); document && document->undo()) updateActions();
+}
+
+void Clarivo::redo() {
+    if (ImageFile* document = activeDocument(); document && document->redo()) updateActions();
+}
 
 void Clarivo::openInspector() { toolInspector_.showPanel(); }
 
@@ -306,10 +318,28 @@ void Clarivo::drawMainWindow() {
 
 void Clarivo::setMainWindowEdited() {
     if (activeWindow_) activeWindow_->setDocumentEdited(true);
+    updateActions();
+}
+
+void Clarivo::willCommit(Module& tool) {
+    ImageFile* document = activeDocument();
+    if (!document || !document->bitmap() || document->bitmap() != tool.currentBitmap()) return;
+    // The step is named as the inspector names the tool (by kind: a recipe commits with tools of
+    // its own).
+    const QList<QAction*>& titles = toolInspector_.toolActions();
+    std::string name;
+    for (size_t i = 0; i < modules_.size() && i < size_t(titles.size()); ++i)
+        if (modules_[i]->nibName() == tool.nibName()) name = titles[qsizetype(i)]->text().toStdString();
+    document->history().willCommit(name, *document->bitmap());
 }
 
 void Clarivo::moduleDidCommit(const Module& module) {
-    if (ImageFile* document = activeDocument()) document->recipe().appendStep(Recipe::stepOf(module));
+    ImageFile* document = activeDocument();
+    if (!document || !document->bitmap() || document->bitmap() != module.currentBitmap()) return;
+    Recipe::Step step = Recipe::stepOf(module);
+    document->recipe().appendStep(step);
+    // Undo takes the step off the recipe with the commit, Redo puts it back.
+    document->history().attachToLastStep(std::make_unique<RecipeStepChange>(document->recipe(), std::move(step)));
 }
 
 void Clarivo::saveRecipe() {

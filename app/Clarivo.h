@@ -70,6 +70,9 @@ public:
     void saveImage();
     // Save As, or Save To with tag 12 (the document keeps its name and state).
     void saveImageAs(int tag);
+    // Edit's Undo and Redo, on the active document.
+    void undo();
+    void redo();
     void openInspector();
     void showPreferences();
     void showInfoPanel();
@@ -103,6 +106,7 @@ public:
     void drawMainWindow() override;
     void setMainWindowEdited() override;
     void moduleDidCommit(const Module& module) override;
+    void willCommit(Module& tool) override;
     Pasteboard& pasteboard() override { return pasteboard_; }
     bool autosaveImage(ImageFile& document) override;
 

@@ -63,6 +63,8 @@ MainMenu::MainMenu(Clarivo& application) : application_(application) {
     saveTo_ = make(tr("Save To…"), {}, 12, [app] { app->saveImageAs(12); });
     saveRecipe_ = make(tr("Save Recipe…"), {}, 11, [app] { app->saveRecipe(); });
     applyRecipe_ = make(tr("Apply Recipe…"), {}, 11, [app] { app->applyRecipe(); });
+    undo_ = make(tr("Undo"), standardKeys(QKeySequence::Undo, "Ctrl+Z"), 0, [app] { app->undo(); });
+    redo_ = make(tr("Redo"), {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}, 0, [app] { app->redo(); });
     quit_ = make(tr("Quit"), standardKeys(QKeySequence::Quit, "Ctrl+Q"), 0, [app] { app->terminate(); });
     inspector_ = make(tr("Tool Inspector"), {}, 0, [app] { app->openInspector(); });
     preferences_ = make(tr("Preferences…"), standardKeys(QKeySequence::Preferences, nullptr), 0, [app] { app->showPreferences(); });
@@ -95,7 +97,11 @@ QMenuBar* MainMenu::addTo(QWidget* window) {
     file->addAction(closeActionOf(window));
     file->addSeparator();
     file->addAction(quit_);
-    bar->addMenu(tr("&Edit"))->addAction(copyActionOf(window));
+    QMenu* edit = bar->addMenu(tr("&Edit"));
+    edit->setToolTipsVisible(true);
+    edit->addActions({undo_, redo_});
+    edit->addSeparator();
+    edit->addAction(copyActionOf(window));
     view_->addTo(bar);
     QMenu* tools = bar->addMenu(tr("&Tools"));
     ToolInspector& inspector = application_.toolInspector();
@@ -114,4 +120,12 @@ QMenuBar* MainMenu::addTo(QWidget* window) {
 void MainMenu::updateActions(const std::function<bool(int tag)>& validate) {
     for (QAction* action : tagged_) action->setEnabled(validate(action->data().toInt()));
     view_->setEnabled(validate(11));  // as Save: while a document is in front
+}
+
+void MainMenu::updateHistoryItems(const HistoryMenuItem& undo, const HistoryMenuItem& redo) {
+    for (auto [action, item] : {std::pair{undo_, &undo}, std::pair{redo_, &redo}}) {
+        action->setText(QString::fromStdString(item->title));
+        action->setEnabled(item->enabled);
+        action->setToolTip(QString::fromStdString(item->toolTip));
+    }
 }

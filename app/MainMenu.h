@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/MenuValidation.h"
+
 class Clarivo;
 class QAction;
 class QMenuBar;
@@ -29,6 +31,8 @@ public:
 
     // Enables each tagged entry by the validation of its tag; the others stay enabled.
     void updateActions(const std::function<bool(int tag)>& validate);
+    // Titles, enables and explains Edit's Undo and Redo.
+    void updateHistoryItems(const HistoryMenuItem& undo, const HistoryMenuItem& redo);
 
 private:
     QAction* make(const QString& text, const QList<QKeySequence>& keys, int tag, std::function<void()> work);
@@ -42,6 +46,8 @@ private:
     QAction* saveTo_;
     QAction* saveRecipe_;
     QAction* applyRecipe_;
+    QAction* undo_;
+    QAction* redo_;
     QAction* quit_;
     QAction* inspector_;
     QAction* preferences_;

@@ -1,5 +1,15 @@
 #include "app/MenuValidation.h"
 
+#include "document/CommitHistory.h"
+
+namespace {
+
+HistoryMenuItem historyItem(const std::string& verb, const std::string& step) {
+    return {step.empty() ? verb : verb + " " + step, !step.empty(), {}};
+}
+
+}  // namespace
+
 bool validateMenuTag(int tag, bool hasActiveDocument, bool activeDocumentIsRevertable) {
     switch (tag) {
     case 10:
@@ -8,4 +18,15 @@ bool validateMenuTag(int tag, bool hasActiveDocument, bool activeDocumentIsRever
     case 12: return hasActiveDocument;
     default: return true;
     }
+}
+
+HistoryMenuItem validateUndoItem(const CommitHistory* history) {
+    if (!history) return historyItem("Undo", {});
+    HistoryMenuItem item = historyItem("Undo", history->undoName());
+    if (!item.enabled) item.toolTip = history->unavailableReason();
+    return item;
+}
+
+HistoryMenuItem validateRedoItem(const CommitHistory* history) {
+    return historyItem("Redo", history ? history->redoName() : std::string());
 }

@@ -134,6 +134,7 @@ void ImageFile::setFilename(const std::string& name) {
 
 void ImageFile::makeRevertable() {
     revertable_ = true;
+    history_.markSaved();
     window()->setDocumentEdited(false);
 }
 
@@ -167,8 +168,27 @@ void ImageFile::replaceBitmap(std::shared_ptr<CompactBitmap> bitmap) {
 }
 
 void ImageFile::close() {
+    history_.clear();
     window()->setDocumentEdited(false);
     window()->close();
+}
+
+bool ImageFile::undo() { return takeStep(&CommitHistory::undo); }
+
+bool ImageFile::redo() { return takeStep(&CommitHistory::redo); }
+
+bool ImageFile::takeStep(bool (CommitHistory::*step)(CompactBitmap&)) {
+    if (!bitmap() || !(history_.*step)(*bitmap())) return false;
+    window()->setDocumentEdited(!history_.isAtSavedState());
+    // The store is the same object with other pixels: the tool drops its preview and what it
+    // derived from the picture, and keeps its settings.
+    AppReq* requests = AppReq::current();
+    if (Module* module = requests ? requests->activeModule() : nullptr; module && module->currentBitmap() == bitmap()) {
+        module->setCurrentBitmap(bitmap());
+        module->currentBitmapChanged(this);
+    }
+    view()->display();
+    return true;
 }
 
 Size ImageFile::visibleSize() const {

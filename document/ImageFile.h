@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/BitmapController.h"
+#include "document/CommitHistory.h"
 #include "document/Divider.h"
 #include "engine/ModuleDocument.h"
 #include "engine/Recipe.h"
@@ -52,8 +53,15 @@ public:
     // The initial zoom on this screen: 1, 1/2, 1/4 or 1/8.
     double autozoomFactor();
     void replaceBitmap(std::shared_ptr<CompactBitmap> bitmap);
-    // Closes the window without the prompt for unsaved changes.
+    // Closes the window without the prompt for unsaved changes; the history goes at once.
     void close();
+
+    // The commits to undo and redo. Undo and Redo put the picture back, redraw it through the
+    // active tool (whose settings stay) and set the edited mark unless the picture is the one
+    // last saved or opened. False when there was nothing to take.
+    CommitHistory& history() { return history_; }
+    bool undo();
+    bool redo();
     bool windowShouldClose() const { return true; }
     // The tools committed on the picture since it was read (a Revert reads a new document).
     Recipe& recipe() { return recipe_; }
@@ -86,6 +94,7 @@ private:
     bool initWithBitmapNamed(std::shared_ptr<CompactBitmap> bitmap, const std::string& name);
     Size visibleSize() const;
     static void redraw();
+    bool takeStep(bool (CommitHistory::*step)(CompactBitmap&));
 
     std::weak_ptr<ImageFile> self_;
     bool revertable_ = false;
@@ -96,4 +105,5 @@ private:
     int orgCompression_ = 0;
     float orgFactor_ = 0;
     Recipe recipe_;
+    CommitHistory history_;
 };

@@ -41,6 +41,8 @@ public:
     virtual void drawMainWindow() = 0;
     // Marks the main document window edited (after a commit); nothing without one.
     virtual void setMainWindowEdited() = 0;
+    // Told before the tool commits to its picture in place, while the picture is as it was.
+    virtual void willCommit(Module& /*tool*/) {}
     // The tool has just committed onto the active document's picture; its fields still show
     // the settings it used. The application adds the step to the document's recipe.
     virtual void moduleDidCommit(const Module&) {}

@@ -92,6 +92,7 @@ void Module::commit(const void* sender) {
     const int h = currentBitmap_ ? currentBitmap_->pixelsHigh() : 0;
     const int savedWide = pixelsWide_, savedHigh = pixelsHigh_;
     const Rect savedFrame = frame_;
+    if (AppReq* requests = AppReq::current(); requests && currentBitmap_) requests->willCommit(*this);
     pixelsWide_ = w;
     pixelsHigh_ = h;
     frame_ = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));

@@ -179,7 +179,12 @@ void Z7SWindow::makeKeyAndOrderFront() {
 
 void Z7SWindow::closeNow() {
     closing_ = true;
-    if (!QWidget::close()) closing_ = false;
+    if (!QWidget::close()) {
+        closing_ = false;
+        return;
+    }
+    // The window and its document go when the event loop next runs; the history goes now.
+    if (document()) document()->history().clear();
 }
 
 void Z7SWindow::close() {

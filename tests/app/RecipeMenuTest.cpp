@@ -108,3 +108,34 @@ TEST_F(RecipeMenu, RevertStartsTheRecipeAfresh) {
     makeMain(window);
     EXPECT_TRUE(window->document()->recipe().empty());
 }
+
+TEST_F(RecipeMenu, UndoTakesTheStepOffTheRecipeAndRedoPutsItBack) {
+    ImageFile* document = open(pictureFile("first.tiff"));
+    ASSERT_TRUE(document);
+    inspector.setInspectorIndex(1);  // Levels
+    ASSERT_TRUE(app.activeModule()->typeIntoField("Mark0", "12"));
+    inspector.commit(nullptr);
+    inspector.setInspectorIndex(5);  // Sharpness
+    inspector.commit(nullptr);
+    const Recipe both = document->recipe();
+    ASSERT_EQ(both.steps().size(), 2u);
+
+    ASSERT_TRUE(document->undo());
+    ASSERT_EQ(document->recipe().steps().size(), 1u);
+    EXPECT_EQ(document->recipe().steps()[0], both.steps()[0]);
+    ASSERT_TRUE(document->redo());
+    EXPECT_EQ(document->recipe(), both);
+
+    // A recipe applied in the window is undone step by step, each named by its tool.
+    ASSERT_TRUE(document->undo());
+    ASSERT_TRUE(document->undo());
+    const std::string recipeFile = folder.file("two.recipe");
+    std::ofstream(recipeFile) << both.text();
+    answerRecipePanel(recipeFile);
+    entry(windowOf(*document), "Tools", "Apply Recipe…")->trigger();
+    EXPECT_EQ(document->recipe(), both);
+    EXPECT_EQ(document->history().undoName(), "Sharpness");
+    ASSERT_TRUE(document->undo());
+    EXPECT_EQ(document->history().undoName(), "Levels");
+    EXPECT_EQ(document->recipe().steps().size(), 1u);
+}
