@@ -97,7 +97,7 @@ bool Clarivo::loadFile(const std::string& path) {
     // Documents name their files by full path.
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return ImageFile::initWithContentsOfFile(error ? path : full.lexically_normal().string()) != nullptr;
+    return ImageFile::openContentsOfFile(error ? path : full.lexically_normal().string());
 }
 
 // Document windows
@@ -176,7 +176,9 @@ void Clarivo::revertImage() {
     ImageFile* document = activeDocument();
     if (!document || !document->isRevertable()) return;
     // The file is read before the document goes: one that can no longer be read keeps it.
-    if (ImageFile::initWithContentsOfFile(document->filename())) document->close();
+    ImageFile::openContentsOfFile(document->filename(), [old = activeWindow_](ImageFile&) {
+        if (old) old->document()->close();
+    });
 }
 
 void Clarivo::saveImage() {
