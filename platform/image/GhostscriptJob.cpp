@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,10 +28,30 @@ namespace {
 constexpr size_t keptBytes = 1024;   // of what gs says
 constexpr size_t reasonBytes = 200;  // of that, in the log
 
+constexpr std::string_view folderPrefix = "clarivo-gs-";
+
+// Removes the folders of runs whose program was killed outright before it could (they are
+// named after the program's process), leaving those of programs that still run.
+void removeFoldersOfEndedPrograms(const std::string& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(folderPrefix)) continue;
+        char* end = nullptr;
+        const long pid = strtol(name.c_str() + folderPrefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-' || pid == getpid() || kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat info {};
+        if (lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) continue;
+        std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
 // A private folder for one run, "" when none can be made.
 std::string makePrivateFolder() {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/clarivo-gs-XXXXXX";
+    const char* variable = getenv("TMPDIR");
+    const std::string base = variable && *variable ? variable : "/tmp";
+    removeFoldersOfEndedPrograms(base);
+    std::string pattern = base + "/" + std::string(folderPrefix) + std::to_string(getpid()) + "-XXXXXX";
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 

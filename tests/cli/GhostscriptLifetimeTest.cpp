@@ -64,7 +64,7 @@ protected:
 TEST_F(GhostscriptLifetimeTest, GsEndsWithTheProgramHoweverTheProgramIsKilled) {
     const struct {
         int signal;
-        bool folderRemoved;  // a program killed outright cannot clean up
+        bool folderRemoved;  // a program killed outright leaves it to the next rendering
     } cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}, {SIGKILL, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(strsignal(c.signal));
@@ -77,6 +77,11 @@ TEST_F(GhostscriptLifetimeTest, GsEndsWithTheProgramHoweverTheProgramIsKilled) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
         EXPECT_TRUE(eventually([&] { return processNaming(temporary + "/clarivo-gs-") == 0; }));
         if (c.folderRemoved) EXPECT_TRUE(fs::is_empty(temporary));
+        const std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n";
+        const std::string next = write("next.eps", Data(text.begin(), text.end()));
+        const Outcome after = run("env", {"TMPDIR=" + temporary, CLARIVO_CLI, "info", next});
+        EXPECT_EQ(after.status, 0) << after.err;
+        EXPECT_TRUE(fs::is_empty(temporary));
         fs::remove_all(temporary);
     }
 }
