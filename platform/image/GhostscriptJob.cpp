@@ -227,15 +227,16 @@ bool GhostscriptJob::launch(const Data& program, bool isPDF, int pixelsWide, int
         event.data.fd = fd;
         if (fd >= 0 && events_ >= 0) epoll_ctl(events_, EPOLL_CTL_ADD, fd, &event);
     }
+    if (events_ < 0) {  // nothing would ever tell the loop gs has something to say
+        killProcess();
+        end("EPS picture not rendered: gs failed: no descriptor left");
+        return false;
+    }
     return true;
 }
 
 GhostscriptJob::~GhostscriptJob() {
-    if (pid_ > 0) {
-        kill(-pid_, SIGKILL);
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
-        ChildProcesses::remove(slot_);
-    }
+    killProcess();
     closeDescriptors();
     std::error_code ignored;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
@@ -262,10 +263,7 @@ bool GhostscriptJob::poll() {
 
 void GhostscriptJob::stop(double limit) {
     if (finished_) return;
-    kill(-pid_, SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
-    ChildProcesses::remove(slot_);
-    pid_ = 0;
+    killProcess();
     end(format("EPS picture not rendered: gs was stopped after %g seconds", limit));
 }
 
@@ -281,6 +279,14 @@ void GhostscriptJob::wait(double limit) {
         pollfd ready{descriptor(), POLLIN, 0};
         ::poll(&ready, 1, int(std::min(left * 1000.0 + 1, 1000.0)));
     }
+}
+
+void GhostscriptJob::killProcess() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
+    ChildProcesses::remove(slot_);
+    pid_ = 0;
 }
 
 void GhostscriptJob::end(std::string failure) {

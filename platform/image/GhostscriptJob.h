@@ -43,6 +43,8 @@ public:
 private:
     GhostscriptJob() = default;
     bool launch(const Data& program, bool isPDF, int pixelsWide, int pixelsHigh);
+    // Kills gs's process group and reaps gs, when it runs.
+    void killProcess();
     // Finished, with the reason of the failure or none.
     void end(std::string failure);
     void finish(int status);
