@@ -13,8 +13,11 @@
 
 namespace {
 
+enum : int { freeSlot, filling, taken };
+
 struct Slot {
-    std::atomic<pid_t> group{0};  // 0 free, -1 being filled
+    std::atomic<int> state{freeSlot};
+    std::atomic<pid_t> group{0};  // 0 before the child has started
     char folder[PATH_MAX];
 };
 
@@ -66,29 +69,35 @@ void handleTerminationSignals() {
 
 }  // namespace
 
-int ChildProcesses::add(pid_t group, const std::string& folder) {
-    if (group <= 0 || folder.size() >= PATH_MAX) return -1;
+int ChildProcesses::add(const std::string& folder) {
+    if (folder.size() >= PATH_MAX) return -1;
     handleTerminationSignals();
     for (int i = 0; i < capacity; ++i) {
-        pid_t free = 0;
-        if (!slots[i].group.compare_exchange_strong(free, -1)) continue;
+        int state = freeSlot;
+        if (!slots[i].state.compare_exchange_strong(state, filling)) continue;
         memcpy(slots[i].folder, folder.c_str(), folder.size() + 1);
-        slots[i].group.store(group, std::memory_order_release);
+        slots[i].group.store(0);
+        slots[i].state.store(taken, std::memory_order_release);
         return i;
     }
     return -1;
 }
 
+void ChildProcesses::setGroup(int slot, pid_t group) {
+    if (slot >= 0 && slot < capacity) slots[slot].group.store(group, std::memory_order_release);
+}
+
 void ChildProcesses::remove(int slot) {
-    if (slot >= 0 && slot < capacity) slots[slot].group.store(0, std::memory_order_release);
+    if (slot >= 0 && slot < capacity) slots[slot].state.store(freeSlot, std::memory_order_release);
 }
 
 void ChildProcesses::endAll() {
     for (Slot& slot : slots) {
-        const pid_t group = slot.group.load(std::memory_order_acquire);
-        if (group <= 0) continue;
-        ::kill(-group, SIGKILL);
-        ::waitpid(group, nullptr, 0);  // dead, so it writes nothing more into its folder
+        if (slot.state.load(std::memory_order_acquire) != taken) continue;
+        if (const pid_t group = slot.group.load(std::memory_order_acquire); group > 0) {
+            ::kill(-group, SIGKILL);
+            ::waitpid(group, nullptr, 0);  // dead, so it writes nothing more into its folder
+        }
         removeFolder(slot.folder);
     }
 }

@@ -13,8 +13,11 @@ class ChildProcesses {
 public:
     static constexpr int capacity = 64;
 
-    // The slot of the group, -1 when every slot is taken.
-    static int add(pid_t group, const std::string& folder);
+    // The slot of a child about to start with its folder, -1 when every slot is taken. Taken
+    // before the child starts, so that no signal finds it running unregistered.
+    static int add(const std::string& folder);
+    // The child of the slot has started, the leader of the group.
+    static void setGroup(int slot, pid_t group);
     static void remove(int slot);
 
     // Kills every registered group and removes its folder (files only, then the folder).

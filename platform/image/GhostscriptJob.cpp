@@ -190,6 +190,7 @@ bool GhostscriptJob::launch(const Data& program, bool isPDF, int pixelsWide, int
         end("EPS picture not rendered: gs failed: no pipe");
         return false;
     }
+    slot_ = ChildProcesses::add(folder_);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -212,12 +213,14 @@ bool GhostscriptJob::launch(const Data& program, bool isPDF, int pixelsWide, int
     ::close(pipeEnds[1]);
     output_ = pipeEnds[0];
     if (pid < 0) {
+        ChildProcesses::remove(slot_);
+        slot_ = -1;
         end("EPS picture not rendered: gs failed: cannot start it");
         return false;
     }
     setpgid(pid, pid);  // also here, so the group exists whichever of us runs first
     pid_ = pid;
-    slot_ = ChildProcesses::add(pid, folder_);
+    ChildProcesses::setGroup(slot_, pid);
     fcntl(output_, F_SETFL, O_NONBLOCK);
     process_ = int(syscall(SYS_pidfd_open, pid, 0));
     events_ = epoll_create1(EPOLL_CLOEXEC);
@@ -286,6 +289,7 @@ void GhostscriptJob::killProcess() {
     kill(-pid_, SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
     ChildProcesses::remove(slot_);
+    slot_ = -1;
     pid_ = 0;
 }
 
@@ -299,6 +303,7 @@ void GhostscriptJob::end(std::string failure) {
 
 void GhostscriptJob::finish(int status) {
     ChildProcesses::remove(slot_);
+    slot_ = -1;
     pid_ = 0;
     if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         end("EPS picture not rendered: gs failed: " + reason(said_, status));
