@@ -76,7 +76,9 @@ TEST_F(GhostscriptLifetimeTest, GsEndsWithTheProgramHoweverTheProgramIsKilled) {
         ASSERT_EQ(waitpid(cli, &status, 0), cli);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
         EXPECT_TRUE(eventually([&] { return processNaming(temporary + "/clarivo-gs-") == 0; }));
-        if (c.folderRemoved) EXPECT_TRUE(fs::is_empty(temporary));
+        if (c.folderRemoved) {
+            EXPECT_TRUE(fs::is_empty(temporary));
+        }
         const std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n";
         const std::string next = write("next.eps", Data(text.begin(), text.end()));
         const Outcome after = run("env", {"TMPDIR=" + temporary, CLARIVO_CLI, "info", next});
