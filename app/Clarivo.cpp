@@ -105,9 +105,7 @@ bool Clarivo::loadFile(const std::string& path) {
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     const std::string name = error ? path : full.lexically_normal().string();
     BusyCursor busy;
-    if (!ImageFile::initWithContentsOfFile(name)) return false;
-    recent_->noteFile(name);
-    return true;
+    return ImageFile::openContentsOfFile(name, [this, name](ImageFile&) { recent_->noteFile(name); });
 }
 
 // Document windows
@@ -190,7 +188,9 @@ void Clarivo::revertImage() {
     if (!document || !document->isRevertable()) return;
     // The file is read before the document goes: one that can no longer be read keeps it.
     BusyCursor busy;
-    if (ImageFile::initWithContentsOfFile(document->filename())) document->close();
+    ImageFile::openContentsOfFile(document->filename(), [old = activeWindow_](ImageFile&) {
+        if (old) old->document()->close();
+    });
 }
 
 void Clarivo::saveImage() {

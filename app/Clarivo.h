@@ -60,8 +60,8 @@ public:
 
     // A file handed over by the desktop: opens 1.0 second later through the workspace.
     void applicationOpenFile(const std::string& path);
-    // The workspace's open-file path: opens one picture in a document window; an unreadable
-    // file opens nothing (the reader logs it).
+    // The workspace's open-file path: opens one picture in a document window (a vector picture
+    // when its rendering ends); an unreadable file opens nothing (the reader logs it).
     bool loadFile(const std::string& path);
 
     // Menu and panel actions.

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     if (arguments.size() == 2 && arguments[0] == "--box") return showBox(arguments[1].toStdString());
     if (arguments.size() == 1 && arguments[0] == "--gallery") return showGallery();
 
-    std::vector<std::string> files;
-    for (const QString& argument : arguments) files.push_back(argument.toStdString());
+    // The names as the bytes they are: Qt has taken its own options out of argv.
+    const std::vector<std::string> files(argv + 1, argv + argc);
     SingleInstance instance;
     if (!files.empty() && instance.handOver(files)) return 0;
     instance.listen();

@@ -16,7 +16,6 @@ std::shared_ptr<BitmapImageRep> readPictureFile(const std::string& path, std::st
         pixels || !isTIFFFile(path) ? ImageRep::imageRepWithContentsOfFile(path) : decodeTIFFAtPath(path, false);
     if (auto vector = std::dynamic_pointer_cast<EPSImageRep>(representation)) {
         bitmap = vector->render();
-        if (bitmap) bitmap->setCompression(5, 0);
     } else {
         bitmap = std::dynamic_pointer_cast<BitmapImageRep>(representation);
     }

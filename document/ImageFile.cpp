@@ -11,7 +11,8 @@
 #include "engine/Module.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/image/BitmapImageRep.h"
-#include "platform/image/Image.h"
+#include "platform/image/EPSImageRep.h"
+#include "platform/image/EPSRendering.h"
 #include "platform/image/ImageRep.h"
 #include "platform/image/UprightBitmap.h"
 
@@ -44,10 +45,29 @@ std::shared_ptr<ImageFile> ImageFile::make() {
 }
 
 std::shared_ptr<ImageFile> ImageFile::initWithContentsOfFile(const std::string& path) {
+    return fileDocument(path, ImageRep::imageRepWithContentsOfFile(path));
+}
+
+std::shared_ptr<ImageFile> ImageFile::fileDocument(const std::string& path, std::shared_ptr<ImageRep> rep) {
     std::shared_ptr<ImageFile> document = make();
-    if (!document->initWithBitmapNamed(document->bitmapForFile(path), path)) return nullptr;
+    if (!document->initWithBitmapNamed(document->bitmapForRepresentation(std::move(rep)), path)) return nullptr;
     document->revertable_ = true;
     return document;
+}
+
+bool ImageFile::openContentsOfFile(const std::string& path, std::function<void(ImageFile& document)> opened) {
+    std::shared_ptr<ImageRep> rep = ImageRep::imageRepWithContentsOfFile(path);
+    if (auto vector = std::dynamic_pointer_cast<EPSImageRep>(rep)) {
+        EPSRendering::start(vector, [path, opened = std::move(opened)](std::shared_ptr<BitmapImageRep> page) {
+            if (!page) return;
+            std::shared_ptr<ImageFile> document = fileDocument(path, std::move(page));
+            if (document && opened) opened(*document);
+        });
+        return true;
+    }
+    std::shared_ptr<ImageFile> document = fileDocument(path, std::move(rep));
+    if (document && opened) opened(*document);
+    return document != nullptr;
 }
 
 std::shared_ptr<ImageFile> ImageFile::initWithContentsOfPasteboard(Pasteboard& pasteboard) {
@@ -95,18 +115,12 @@ std::shared_ptr<CompactBitmap> ImageFile::bitmapForPasteboard(Pasteboard& pasteb
 }
 
 std::shared_ptr<CompactBitmap> ImageFile::bitmapForRepresentation(std::shared_ptr<ImageRep> rep) {
-    if (auto bitmap = std::dynamic_pointer_cast<BitmapImageRep>(rep)) {
-        bitmap->getCompression(&orgCompression_, &orgFactor_);
-        rep.reset();  // the store may take the decoded pixels over instead of copying them
-        return CompactBitmap::initTakingBitmap(uprightBitmap(std::move(bitmap)));
-    }
-    orgCompression_ = 5;
-    orgFactor_ = 0;
-    if (!rep) return nullptr;
-    const std::shared_ptr<Image> image = Image::initWithSize(rep->size());
-    if (!image || image->size().width == 0 || image->size().height == 0) return nullptr;
-    image->addRepresentation(rep);
-    return CompactBitmap::initWithData(image->TIFFRepresentation());
+    if (auto vector = std::dynamic_pointer_cast<EPSImageRep>(rep)) rep = vector->render();
+    auto bitmap = std::dynamic_pointer_cast<BitmapImageRep>(rep);
+    if (!bitmap) return nullptr;
+    bitmap->getCompression(&orgCompression_, &orgFactor_);
+    rep.reset();  // the store may take the decoded pixels over instead of copying them
+    return CompactBitmap::initTakingBitmap(uprightBitmap(std::move(bitmap)));
 }
 
 bool ImageFile::init() {

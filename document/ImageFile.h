@@ -10,6 +10,7 @@
 #include "engine/ModuleDocument.h"
 #include "engine/Recipe.h"
 
+class BitmapImageRep;
 class ImageRep;
 class Pasteboard;
 
@@ -32,6 +33,13 @@ public:
     static std::shared_ptr<ImageFile> initWithContentsOfPasteboard(Pasteboard& pasteboard);
     static std::shared_ptr<ImageFile> initWithBitmap(std::shared_ptr<CompactBitmap> bitmap,
                                                      const std::string& name);
+    // Opens the file as initWithContentsOfFile does, except that a vector picture is rendered
+    // while the run loop goes on (EPSRendering) and its document opens when rendering ends.
+    // opened runs with each document that opens: at once for a bitmap file, from the run loop
+    // for a vector picture. False (and one log line) when no document will open; a rendering
+    // that fails later logs why.
+    static bool openContentsOfFile(const std::string& path,
+                                   std::function<void(ImageFile& document)> opened = {});
 
     ~ImageFile() override;
 
@@ -92,6 +100,9 @@ private:
     static std::shared_ptr<ImageFile> make();
     // The common constructor's steps; false when there is no picture.
     bool initWithBitmapNamed(std::shared_ptr<CompactBitmap> bitmap, const std::string& name);
+    // The document of a file's picture, revertable; nullptr when there is none.
+    static std::shared_ptr<ImageFile> fileDocument(const std::string& path,
+                                                   std::shared_ptr<ImageRep> rep);
     Size visibleSize() const;
     static void redraw();
     bool takeStep(bool (CommitHistory::*step)(CompactBitmap&));

@@ -18,6 +18,10 @@ public:
     // queued with an owner can be cancelled by that owner before it runs.
     virtual void performAfterDelay(double seconds, std::function<void()> work,
                                    const void* owner = nullptr) = 0;
+    // Runs the work once, from the loop, when the descriptor can be read without waiting (data,
+    // its end or an error are there). Cancelled as the owner's other work.
+    virtual void performWhenReadable(int descriptor, std::function<void()> work,
+                                     const void* owner = nullptr) = 0;
     // Drops all work queued by the owner that has not run yet.
     virtual void cancelPerforms(const void* owner) = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/gui/QtRunLoop.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <climits>
@@ -22,8 +23,25 @@ void QtRunLoop::performAfterDelay(double seconds, std::function<void()> work, co
     timer->start();
 }
 
+void QtRunLoop::performWhenReadable(int descriptor, std::function<void()> work, const void* owner) {
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    watches_.emplace(notifier, owner);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, work = std::move(work)] {
+        notifier->setEnabled(false);
+        watches_.erase(notifier);
+        notifier->deleteLater();
+        work();
+    });
+}
+
 void QtRunLoop::cancelPerforms(const void* owner) {
     if (!owner) return;  // unowned work cannot be cancelled
+    std::erase_if(watches_, [owner](const auto& watch) {
+        if (watch.second != owner) return false;
+        watch.first->setEnabled(false);
+        watch.first->deleteLater();
+        return true;
+    });
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->second == owner) {
             it->first->stop();

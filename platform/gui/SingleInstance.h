@@ -1,30 +1,23 @@
 #pragma once
 
-#include <QObject>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class HandOverServer;
 
 // One running program per user, as a desktop program opened from a file manager behaves: the
 // first start listens on a local socket in a folder only the user can enter; a later start
-// hands its files to it and ends. Only absolute file paths travel, as UTF-8 lines; whatever
-// else arrives (text that is not UTF-8, relative paths, NUL bytes, a message past the size
-// limit) is dropped. The running program opens each path it receives through the workspace,
-// 1.0 second later, as the desktop hands files over.
-class SingleInstance : public QObject {
+// hands its files to it and ends. Paths travel as the bytes they are, whatever they hold
+// (HandOverServer says what is taken). The running program opens each path it receives
+// through the workspace, 1.0 second later, as the desktop hands files over.
+class SingleInstance {
 public:
-    // The largest message taken; a longer one is dropped whole.
-    static constexpr qint64 maximumMessageBytes = 1 << 20;
-
     // $XDG_RUNTIME_DIR/clarivo/instance, else /tmp/clarivo-UID/instance.
     static std::string defaultSocketPath();
 
     explicit SingleInstance(std::string socketPath = defaultSocketPath());
-    ~SingleInstance() override;
+    ~SingleInstance();
 
     // Gives the paths, made absolute from the current folder, to the program listening on the
     // socket. False when none listens (or the socket's folder is not private to the user).
@@ -36,10 +29,9 @@ public:
     bool isListening() const;
 
 private:
-    void accept();
-    void received(QLocalSocket* connection);
+    void received(const std::string& path);
     bool privateFolder() const;
 
     std::string socketPath_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<HandOverServer> server_;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@
 #include "engine/Module.h"
 #include "foundation/TemporaryFolder.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/ManualRunLoop.h"
 #include "platform/foundation/MemoryPasteboard.h"
 #include "platform/gui/AlertPanel.h"
 #include "platform/gui/SavePanel.h"
+#include "platform/image/EPSRendering.h"
 #include "support/TemporaryDefaults.h"
 #include "toolkit/QVDefaults.h"
 #include "toolkit/gui/QVRadioButton.h"
@@ -33,6 +36,7 @@
 class ClarivoTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RunLoop::setCurrent(&loop);
         QVInitDefaults();
         app.awakeFromNib();
         AlertPanel::setAnswerer([this](const AlertPanel::Request& request) {
@@ -45,6 +49,7 @@ protected:
         SavePanel::setAnswerer({});
         for (Z7SWindow* window : app.documentWindows()) window->document()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RunLoop::setCurrent(nullptr);
     }
 
     // A picture of 16 × 8 pixels, a different colour at each, written as LZW TIFF.
@@ -60,9 +65,20 @@ protected:
         QApplication::setActiveWindow(window);
         QCoreApplication::processEvents();
     }
-    // Opens the file as a document and makes its window main.
+    // Runs the loop's descriptors, its clock standing still, while the condition holds and
+    // vector pictures are being rendered.
+    void runRenderings(const std::function<bool()>& condition = [] { return true; }) {
+        for (int i = 0; i < 120 && condition() && EPSRendering::runningCount() > 0; ++i) {
+            loop.runReadable(1.0);
+            loop.advanceBy(0);
+        }
+    }
+    // Opens the file as a document (a vector picture once rendered) and makes its window main.
     ImageFile* open(const std::string& path) {
+        const size_t before = app.documentWindows().size();
         if (!app.loadFile(path)) return nullptr;
+        runRenderings([&] { return app.documentWindows().size() == before; });
+        if (app.documentWindows().size() == before) return nullptr;
         Z7SWindow* window = app.documentWindows().back();
         makeMain(window);
         return window->document();
@@ -107,6 +123,7 @@ protected:
         return std::vector<uint8_t>(data, data + bitmap.bytesPerRow() * bitmap.pixelsHigh());
     }
 
+    ManualRunLoop loop;
     TemporaryDefaults temporaryDefaults{"clarivo"};
     TemporaryFolder folder;
     ToolInspector inspector;

@@ -180,7 +180,8 @@ TEST_F(Batch, AWorkerThatDiesFailsItsFileAloneAndAnotherDoesTheRest) {
         auto out = CompactBitmap::initWithContentsOfFile(path("out/" + name));
         EXPECT_TRUE(out && out->pixelsWide() == 600 && out->pixelsHigh() == 400) << name;
     }
-    EXPECT_EQ(outputs, 39u);
+    // A worker killed between its rename and its report leaves that file whole, and failed.
+    EXPECT_TRUE(outputs == 39u || outputs == 40u) << outputs;
 }
 
 TEST_F(Batch, WrongArgumentsExitWithUsageAndWriteNothing) {

@@ -1,5 +1,7 @@
 #include "platform/foundation/ManualRunLoop.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +61,26 @@ TEST(ManualRunLoop, CancelsOnlyTheOwnersWork) {
     });
     loop.advanceBy(10);
     EXPECT_EQ(ran, (std::vector<std::string>{"document", "canceller"}));
+}
+
+TEST(ManualRunLoop, RunsTheWorkOfReadableDescriptorsWhenToldTo) {
+    ManualRunLoop loop;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    int owner = 0;
+    std::vector<std::string> ran;
+    loop.performWhenReadable(ends[0], [&] { ran.push_back("first"); });
+    loop.performWhenReadable(ends[0], [&] { ran.push_back("cancelled"); }, &owner);
+    loop.cancelPerforms(&owner);
+    EXPECT_EQ(loop.runReadable(0), 0u);
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    loop.advanceBy(1);
+    EXPECT_TRUE(ran.empty());  // only when told to
+    EXPECT_EQ(loop.runReadable(1), 1u);
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    EXPECT_EQ(loop.watchCount(), 0u);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 TEST(RunLoop, CurrentIsTheInstalledLoop) {

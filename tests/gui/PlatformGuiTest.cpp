@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/foundation/Log.h"
 
 TEST(QtRunLoop, WorkRunsFromTheLoopInDueOrderAndCanBeCancelled) {
@@ -36,6 +38,25 @@ TEST(QtRunLoop, WorkNeverRunsBeforeItsDelay) {
     }
     QTRY_COMPARE_WITH_TIMEOUT(ran.size(), size_t(10), 5000);
     for (const auto& [delay, elapsed] : ran) EXPECT_GE(elapsed, delay);
+}
+
+TEST(QtRunLoop, WorkWaitingForADescriptorRunsOnceItIsReadableUnlessCancelled) {
+    QtRunLoop loop;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    int owner;
+    std::vector<std::string> ran;
+    loop.performWhenReadable(ends[0], [&] { ran.push_back("readable"); });
+    loop.performWhenReadable(ends[0], [&] { ran.push_back("cancelled"); }, &owner);
+    loop.cancelPerforms(&owner);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(ran.empty());
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    QTRY_COMPARE(ran.size(), size_t(1));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);  // once, though still readable
+    EXPECT_EQ(ran, std::vector<std::string>{"readable"});
+    close(ends[0]);
+    close(ends[1]);
 }
 
 namespace {
