@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int connectMilliseconds = 2000;
-constexpr double handOverDelay = 1.0;  // seconds, as the desktop delays an opened file
 constexpr qsizetype maximumPathBytes = 4096;
 
 // The folder exists (made here when missing), is a real folder of this user and nobody else
@@ -118,6 +117,6 @@ void SingleInstance::received(QLocalSocket* connection) {
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QString path = pathFromLine(lines[i]);
         if (path.isEmpty()) continue;
-        RunLoop::current().performAfterDelay(handOverDelay, [file = path.toStdString()] { Workspace::openFile(file); });
+        RunLoop::current().performAfterDelay(0, [file = path.toStdString()] { Workspace::openFile(file); });
     }
 }

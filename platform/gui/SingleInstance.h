@@ -13,8 +13,8 @@ class QLocalSocket;
 // first start listens on a local socket in a folder only the user can enter; a later start
 // hands its files to it and ends. Only absolute file paths travel, as UTF-8 lines; whatever
 // else arrives (text that is not UTF-8, relative paths, NUL bytes, a message past the size
-// limit) is dropped. The running program opens each path it receives through the workspace,
-// 1.0 second later, as the desktop hands files over.
+// limit) is dropped. The running program opens each path it receives through the workspace
+// as soon as its event loop runs.
 class SingleInstance : public QObject {
 public:
     // The largest message taken; a longer one is dropped whole.

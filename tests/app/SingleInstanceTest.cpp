@@ -73,7 +73,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SingleInstanceTest, ASecondProcessHandsItsFilesToTheRunningOneWhichOpensThemASecondLater) {
+TEST_F(SingleInstanceTest, ASecondProcessHandsItsFilesToTheRunningOneWhichOpensThemFromItsLoopAtOnce) {
     SingleInstance running(socketPath_);
     ASSERT_TRUE(running.listen());
     struct stat info {};
@@ -95,9 +95,8 @@ TEST_F(SingleInstanceTest, ASecondProcessHandsItsFilesToTheRunningOneWhichOpensT
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     processEventsUntil([&] { return loop_.pendingCount() == 3; });
-    loop_.advanceBy(0.99);
-    EXPECT_TRUE(opened_.empty());
-    loop_.advanceBy(0.02);
+    EXPECT_TRUE(opened_.empty());  // never inside the socket's handler
+    loop_.advanceBy(0);
     EXPECT_EQ(opened_, (std::vector<std::string>{"/pictures/a b.tiff", cwd + "/relative.jpg",
                                                  "/pictures/\xC3\xA9t\xC3\xA9.png"}));
 }
