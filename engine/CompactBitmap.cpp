@@ -219,9 +219,9 @@ void CompactBitmap::blitFromBitmap(const CompactBitmap& source, Rect r) {
 void CompactBitmap::transferContentFrom(const CompactBitmap& other) {
     if (&other == this) return;
     if (pixelsHigh_ != other.pixelsHigh_ || bytesPerRow_ != other.bytesPerRow_)
-        data_ = Data(other.data_);
+        data_ = other.data_;
     else
-        std::copy(other.data_.begin(), other.data_.end(), data_.begin());
+        std::copy_n(other.data_.data(), other.data_.size(), data_.data());
     compression_ = other.compression_;
     frame_ = other.frame_;
     factor_ = other.factor_;

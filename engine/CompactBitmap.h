@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Geometry.h"
+#include "platform/foundation/PixelBuffer.h"
 
 class BitmapImageRep;
 
@@ -73,7 +74,7 @@ private:
     // Compression, factor and frame, as a store made from the bitmap has them.
     void takeFieldsOf(const BitmapImageRep& bitmap);
 
-    Data data_;
+    PixelBuffer data_;
     int compression_ = 5;
     Rect frame_;
     float factor_ = 0;
