@@ -75,6 +75,30 @@ void blurColumns3(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t*
     }
 }
 
+// Byte offset in a source row of the pixel under each of w destination columns (as
+// blitFromBitmap reads it); a position that is not a number (a frame of no width) counts as
+// left of the source.
+void sourceColumns(const CompactBitmap& source, Rect r, int w, std::vector<int>* columns) {
+    const int SW = source.pixelsWide();
+    const Rect F = source.frame();
+    columns->resize(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) {
+        double sx = std::floor(((double(r.x()) + double(r.width()) * i / w) - double(F.x())) * SW /
+                               double(F.width()));
+        int column = !(sx > 0) ? 0 : sx > SW - 1 ? SW - 1 : static_cast<int>(sx);
+        (*columns)[static_cast<size_t>(i)] = 3 * column;
+    }
+}
+
+// The source row under destination row k of h, counted from the bottom.
+int sourceRow(const CompactBitmap& source, Rect r, int h, int k) {
+    const int SH = source.pixelsHigh();
+    const Rect F = source.frame();
+    double sy = std::floor(((double(r.y()) + double(r.height()) * k / h) - double(F.y())) * SH /
+                           double(F.height()));
+    return !(sy >= 0) ? SH - 1 : sy > SH - 1 ? 0 : SH - 1 - static_cast<int>(sy);
+}
+
 }  // namespace
 
 void CompactBitmap::takeFieldsOf(const BitmapImageRep& bitmap) {
@@ -185,27 +209,14 @@ void CompactBitmap::blitFromBitmap(const CompactBitmap& source, Rect r) {
     const int W = pixelsWide_, H = pixelsHigh_;
     const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
     if (SW < 1 || SH < 1) return;
-    const Rect F = source.frame_;
-
-    // Byte offset of the source pixel for each destination column. A position that is not a
-    // number (a frame of no width) counts as left of the source. The table is kept between
-    // calls, so refilling a preview as it scrolls allocates nothing.
+    // The table is kept between calls, so refilling a preview as it scrolls allocates nothing.
     thread_local std::vector<int> columns;
-    columns.resize(static_cast<size_t>(W));
-    for (int i = 0; i < W; ++i) {
-        double sx = std::floor(((double(r.x()) + double(r.width()) * i / W) - double(F.x())) * SW /
-                               double(F.width()));
-        int column = !(sx > 0) ? 0 : sx > SW - 1 ? SW - 1 : static_cast<int>(sx);
-        columns[static_cast<size_t>(i)] = 3 * column;
-    }
+    sourceColumns(source, r, W, &columns);
 
     const int* const columnsEnd = columns.data() + W;
     for (int k = 0; k < H; ++k) {  // k counts rows from the bottom
-        double sy = std::floor(((double(r.y()) + double(r.height()) * k / H) - double(F.y())) * SH /
-                               double(F.height()));
-        int sourceRow = !(sy >= 0) ? SH - 1 : sy > SH - 1 ? 0 : SH - 1 - static_cast<int>(sy);
         const uint8_t* in =
-            source.data_.data() + static_cast<size_t>(sourceRow) * source.bytesPerRow_;
+            source.data_.data() + static_cast<size_t>(sourceRow(source, r, H, k)) * source.bytesPerRow_;
         uint8_t* out = data_.data() + static_cast<size_t>(H - 1 - k) * bytesPerRow_;
         for (const int* column = columns.data(); column != columnsEnd; ++column, out += 3) {
             const uint8_t* pixel = in + *column;
@@ -213,6 +224,55 @@ void CompactBitmap::blitFromBitmap(const CompactBitmap& source, Rect r) {
             out[1] = pixel[1];
             out[2] = pixel[2];
         }
+    }
+}
+
+void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r) {
+    if (&source == this) {
+        CompactBitmap original(*this);
+        blitBlurredFromBitmap(original, r);
+        return;
+    }
+    const int W = pixelsWide_, H = pixelsHigh_;
+    const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
+    if (SW < 1 || SH < 1 || W < 1 || H < 1) return;
+    // Scratch kept between calls, so refilling a preview as it scrolls allocates nothing: the
+    // columns, the five pixels of the row pass under each (the end pixels standing beyond the
+    // ends; a row of fewer than three pixels has no row pass), and the row pass of source rows
+    // at the columns, row r in slot r % 5.
+    thread_local std::vector<int> columns, taps;
+    thread_local std::vector<uint8_t> ring;
+    sourceColumns(source, r, W, &columns);
+    const int reachX = SW >= 3 ? 2 : 0, reachY = SH >= 3 ? 2 : 0;
+    taps.resize(5 * static_cast<size_t>(W));
+    for (int i = 0; i < W; ++i)
+        for (int t = 0; t < 5; ++t)
+            taps[5 * i + t] = 3 * std::clamp(columns[i] / 3 + (reachX ? t - 2 : 0), 0, SW - 1);
+    const size_t n = 3 * static_cast<size_t>(W);
+    ring.resize(5 * n);
+    int held[5] = {-1, -1, -1, -1, -1};
+    auto rowPass = [&](int row) -> const uint8_t* {
+        uint8_t* slot = ring.data() + static_cast<size_t>(row % 5) * n;
+        if (held[row % 5] == row) return slot;
+        held[row % 5] = row;
+        const uint8_t* in = source.data_.data() + static_cast<size_t>(row) * source.bytesPerRow_;
+        const int* tap = taps.data();
+        for (uint8_t* out = slot; out != slot + n; out += 3, tap += 5)
+            for (int c = 0; c < 3; ++c)
+                out[c] = tap5(in[tap[0] + c], in[tap[1] + c], in[tap[2] + c], in[tap[3] + c], in[tap[4] + c]);
+        return slot;
+    };
+    for (int j = 0; j < H; ++j) {  // j counts rows from the top
+        const int row = sourceRow(source, r, H, H - 1 - j);
+        uint8_t* out = data_.data() + static_cast<size_t>(j) * bytesPerRow_;
+        if (!reachY) {
+            std::copy_n(rowPass(row), n, out);
+            continue;
+        }
+        // The column pass, beyond the top and the bottom the first and the last row.
+        const uint8_t* rows[5];
+        for (int t = 0; t < 5; ++t) rows[t] = rowPass(std::clamp(row + t - 2, 0, SH - 1));
+        filter5(out, rows[0], rows[1], rows[2], rows[3], rows[4], n);
     }
 }
 

@@ -52,6 +52,9 @@ public:
     // corner of the pixel's cell, the rectangle being in source's frame coordinates; points
     // outside source take its nearest edge pixel. This store's frame is not used.
     void blitFromBitmap(const CompactBitmap& source, Rect sourceRect);
+    // The same pixels of source as performGaussianBlur(2) would leave it, computed for the
+    // pixels taken alone, so that no blurred copy of source is made.
+    void blitBlurredFromBitmap(const CompactBitmap& source, Rect sourceRect);
     // Makes this store an exact copy of other; the buffer is kept when the sizes agree.
     void transferContentFrom(const CompactBitmap& other);
     // Binomial blur in place: along the rows, then the columns, passes / 2 five-tap passes and
