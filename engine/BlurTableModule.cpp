@@ -36,7 +36,7 @@ void BlurTableModule::sourceChanged(const void* sender) {
         if (!blurViewBitmap_ || blurViewBitmap_->pixelsWide() != w || blurViewBitmap_->pixelsHigh() != h)
             blurViewBitmap_ = CompactBitmap::initWithPixelSize(w, h);
         blurViewBitmap_->setFrame(f);
-        blurViewBitmap_->blitBlurredFromBitmap(*currentBitmap(), f);
+        blurViewBitmap_->blitBlurredFromBitmap(*currentBitmap(), f, previewPool_);
     }
     Module::sourceChanged(sender);
 }

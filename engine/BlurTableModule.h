@@ -9,6 +9,7 @@
 
 #include "engine/Module.h"
 #include "engine/SliderFields.h"
+#include "platform/foundation/ThreadPool.h"
 
 // The common part of the tools that map every channel value through one table indexed by the
 // value and the same value in a blurred copy of the picture (Sharpness, Noise Reduction).
@@ -66,6 +67,8 @@ private:
 
     std::span<const Parameter> parameters_;
     std::shared_ptr<CompactBitmap> blurViewBitmap_;
+    // The preview's blur runs on these threads, kept with the tool so that scrolling starts none.
+    ThreadPool previewPool_;
     SliderFields controls_;
     std::array<uint8_t, 65536> transfer_{};
 };

@@ -227,53 +227,65 @@ void CompactBitmap::blitFromBitmap(const CompactBitmap& source, Rect r) {
     }
 }
 
-void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r) {
+void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r, ThreadPool& pool) {
     if (&source == this) {
         CompactBitmap original(*this);
-        blitBlurredFromBitmap(original, r);
+        blitBlurredFromBitmap(original, r, pool);
         return;
     }
     const int W = pixelsWide_, H = pixelsHigh_;
     const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
     if (SW < 1 || SH < 1 || W < 1 || H < 1) return;
-    // Scratch kept between calls, so refilling a preview as it scrolls allocates nothing: the
-    // columns, the five pixels of the row pass under each (the end pixels standing beyond the
-    // ends; a row of fewer than three pixels has no row pass), and the row pass of source rows
-    // at the columns, row r in slot r % 5.
-    thread_local std::vector<int> columns, taps;
-    thread_local std::vector<uint8_t> ring;
+    // Scratch kept between calls on each thread, so refilling a preview as it scrolls
+    // allocates nothing once the pool's threads run.
+    thread_local std::vector<int> columns;
     sourceColumns(source, r, W, &columns);
-    const int reachX = SW >= 3 ? 2 : 0, reachY = SH >= 3 ? 2 : 0;
-    taps.resize(5 * static_cast<size_t>(W));
-    for (int i = 0; i < W; ++i)
-        for (int t = 0; t < 5; ++t)
-            taps[5 * i + t] = 3 * std::clamp(columns[i] / 3 + (reachX ? t - 2 : 0), 0, SW - 1);
-    const size_t n = 3 * static_cast<size_t>(W);
-    ring.resize(5 * n);
-    int held[5] = {-1, -1, -1, -1, -1};
-    auto rowPass = [&](int row) -> const uint8_t* {
-        uint8_t* slot = ring.data() + static_cast<size_t>(row % 5) * n;
-        if (held[row % 5] == row) return slot;
-        held[row % 5] = row;
-        const uint8_t* in = source.data_.data() + static_cast<size_t>(row) * source.bytesPerRow_;
-        const int* tap = taps.data();
-        for (uint8_t* out = slot; out != slot + n; out += 3, tap += 5)
-            for (int c = 0; c < 3; ++c)
-                out[c] = tap5(in[tap[0] + c], in[tap[1] + c], in[tap[2] + c], in[tap[3] + c], in[tap[4] + c]);
-        return slot;
-    };
-    for (int j = 0; j < H; ++j) {  // j counts rows from the top
-        const int row = sourceRow(source, r, H, H - 1 - j);
-        uint8_t* out = data_.data() + static_cast<size_t>(j) * bytesPerRow_;
-        if (!reachY) {
-            std::copy_n(rowPass(row), n, out);
-            continue;
+    struct Band {
+        const CompactBitmap& source;
+        CompactBitmap& target;
+        Rect r;
+        int bands;
+        // The rows of the band from the top: the row pass of the source rows the column pass
+        // reaches (row r in slot r % 5), then the column pass at the columns.
+        void run(int band, const std::vector<int>& columns) const {
+            const int W = target.pixelsWide_, H = target.pixelsHigh_;
+            const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
+            const size_t n = 3 * static_cast<size_t>(SW);
+            thread_local std::vector<uint8_t> ring, extended;
+            ring.resize(5 * n);
+            extended.resize(n + 12);
+            int held[5] = {-1, -1, -1, -1, -1};
+            auto rowPass = [&](int row) -> const uint8_t* {
+                uint8_t* slot = ring.data() + static_cast<size_t>(row % 5) * n;
+                if (held[row % 5] == row) return slot;
+                held[row % 5] = row;
+                const uint8_t* in = source.data_.data() + static_cast<size_t>(row) * source.bytesPerRow_;
+                if (SW < 3) return std::copy_n(in, n, slot), slot;  // no row pass, as in blurRow
+                extendRow(extended.data(), in, SW, 2);
+                const uint8_t* e = extended.data();
+                filter5(slot, e, e + 3, e + 6, e + 9, e + 12, n);
+                return slot;
+            };
+            const int reach = SH >= 3 ? 2 : 0;  // no column pass for fewer than three rows
+            for (int j = ThreadPool::rangeStart(H, bands, band), end = ThreadPool::rangeStart(H, bands, band + 1);
+                 j < end; ++j) {
+                const int row = sourceRow(source, r, H, H - 1 - j);
+                // Beyond the top and the bottom stand the first and the last row.
+                const uint8_t* rows[5];
+                for (int t = 0; t < 5; ++t) rows[t] = rowPass(std::clamp(row + (reach ? t - 2 : 0), 0, SH - 1));
+                uint8_t* out = target.data_.data() + static_cast<size_t>(j) * target.bytesPerRow_;
+                for (const int* column = columns.data(); column != columns.data() + W; ++column)
+                    for (int c = 0; c < 3; ++c, ++out) {
+                        const size_t at = static_cast<size_t>(*column + c);
+                        *out = reach ? tap5(rows[0][at], rows[1][at], rows[2][at], rows[3][at], rows[4][at])
+                                     : rows[2][at];
+                    }
+            }
         }
-        // The column pass, beyond the top and the bottom the first and the last row.
-        const uint8_t* rows[5];
-        for (int t = 0; t < 5; ++t) rows[t] = rowPass(std::clamp(row + t - 2, 0, SH - 1));
-        filter5(out, rows[0], rows[1], rows[2], rows[3], rows[4], n);
-    }
+    };
+    const Band job{source, *this, r, pool.rangesFor(H)};
+    const std::vector<int>& shared = columns;
+    pool.forEach(job.bands, [&job, &shared](int band) { job.run(band, shared); });
 }
 
 void CompactBitmap::transferContentFrom(const CompactBitmap& other) {

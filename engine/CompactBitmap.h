@@ -10,6 +10,7 @@
 #include "platform/foundation/PixelBuffer.h"
 
 class BitmapImageRep;
+class ThreadPool;
 
 // The pixel store of the adjustment engine: three 8-bit samples per pixel (red, green, blue),
 // no alpha, rows top to bottom, each row padded with zero bytes to a multiple of 8 bytes, and
@@ -53,8 +54,8 @@ public:
     // outside source take its nearest edge pixel. This store's frame is not used.
     void blitFromBitmap(const CompactBitmap& source, Rect sourceRect);
     // The same pixels of source as performGaussianBlur(2) would leave it, computed for the
-    // pixels taken alone, so that no blurred copy of source is made.
-    void blitBlurredFromBitmap(const CompactBitmap& source, Rect sourceRect);
+    // pixels taken alone (in bands of rows on the pool), so that no blurred copy of source is made.
+    void blitBlurredFromBitmap(const CompactBitmap& source, Rect sourceRect, ThreadPool& pool);
     // Makes this store an exact copy of other; the buffer is kept when the sizes agree.
     void transferContentFrom(const CompactBitmap& other);
     // Binomial blur in place: along the rows, then the columns, passes / 2 five-tap passes and
