@@ -236,9 +236,10 @@ void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r, T
     const int W = pixelsWide_, H = pixelsHigh_;
     const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
     if (SW < 1 || SH < 1 || W < 1 || H < 1) return;
-    // Scratch kept between calls on each thread, so refilling a preview as it scrolls
+    // Scratch kept between calls, one for each band, so refilling a preview as it scrolls
     // allocates nothing once the pool's threads run.
     thread_local std::vector<int> columns;
+    thread_local std::vector<std::vector<uint8_t>> scratch;
     sourceColumns(source, r, W, &columns);
     struct Band {
         const CompactBitmap& source;
@@ -247,22 +248,22 @@ void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r, T
         int bands;
         // The rows of the band from the top: the row pass of the source rows the column pass
         // reaches (row r in slot r % 5), then the column pass at the columns.
-        void run(int band, const std::vector<int>& columns) const {
+        void run(int band, const std::vector<int>& columns, std::vector<uint8_t>& scratch) const {
             const int W = target.pixelsWide_, H = target.pixelsHigh_;
             const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
             const size_t n = 3 * static_cast<size_t>(SW);
-            thread_local std::vector<uint8_t> ring, extended;
-            ring.resize(5 * n);
-            extended.resize(n + 12);
+            scratch.resize(6 * n + 12);  // the ring of five rows, then the extended row
+            uint8_t* const ring = scratch.data();
+            uint8_t* const extended = ring + 5 * n;
             int held[5] = {-1, -1, -1, -1, -1};
             auto rowPass = [&](int row) -> const uint8_t* {
-                uint8_t* slot = ring.data() + static_cast<size_t>(row % 5) * n;
+                uint8_t* slot = ring + static_cast<size_t>(row % 5) * n;
                 if (held[row % 5] == row) return slot;
                 held[row % 5] = row;
                 const uint8_t* in = source.data_.data() + static_cast<size_t>(row) * source.bytesPerRow_;
                 if (SW < 3) return std::copy_n(in, n, slot), slot;  // no row pass, as in blurRow
-                extendRow(extended.data(), in, SW, 2);
-                const uint8_t* e = extended.data();
+                extendRow(extended, in, SW, 2);
+                const uint8_t* e = extended;
                 filter5(slot, e, e + 3, e + 6, e + 9, e + 12, n);
                 return slot;
             };
@@ -284,8 +285,12 @@ void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r, T
         }
     };
     const Band job{source, *this, r, pool.rangesFor(H)};
-    const std::vector<int>& shared = columns;
-    pool.forEach(job.bands, [&job, &shared](int band) { job.run(band, shared); });
+    if (scratch.size() < static_cast<size_t>(job.bands)) scratch.resize(static_cast<size_t>(job.bands));
+    struct Shared {
+        const std::vector<int>& columns;
+        std::vector<std::vector<uint8_t>>& scratch;
+    } shared{columns, scratch};
+    pool.forEach(job.bands, [&job, &shared](int band) { job.run(band, shared.columns, shared.scratch[band]); });
 }
 
 void CompactBitmap::transferContentFrom(const CompactBitmap& other) {
