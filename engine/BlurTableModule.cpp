@@ -20,7 +20,7 @@ void BlurTableModule::resetInspector() {
 }
 
 void BlurTableModule::currentBitmapChanged(const void* sender) {
-    blurViewBitmap_.reset();
+    giveUpStore(blurViewBitmap_);
     Module::currentBitmapChanged(sender);
 }
 
@@ -31,10 +31,12 @@ void BlurTableModule::sourceChanged(const void* sender) {
     // in bands as it goes (commitRows). A preview blurs what it shows of the picture, into the
     // same store while the size stays (as when the preview scrolls).
     if (!source() || source() == currentBitmap() || !currentBitmap()) {
-        blurViewBitmap_.reset();
+        giveUpStore(blurViewBitmap_);
     } else {
-        if (!blurViewBitmap_ || blurViewBitmap_->pixelsWide() != w || blurViewBitmap_->pixelsHigh() != h)
-            blurViewBitmap_ = CompactBitmap::initWithPixelSize(w, h);
+        if (!blurViewBitmap_ || blurViewBitmap_->pixelsWide() != w || blurViewBitmap_->pixelsHigh() != h) {
+            giveUpStore(blurViewBitmap_);
+            blurViewBitmap_ = previewStore(w, h);
+        }
         blurViewBitmap_->setFrame(f);
         blurViewBitmap_->blitBlurredFromBitmap(*currentBitmap(), f, previewPool_);
     }
@@ -43,7 +45,7 @@ void BlurTableModule::sourceChanged(const void* sender) {
 
 void BlurTableModule::moduleWillDeactivate() {
     Module::moduleWillDeactivate();
-    blurViewBitmap_.reset();
+    giveUpStore(blurViewBitmap_);
 }
 
 void BlurTableModule::processRowAt(int x, int y, int count) {

@@ -146,13 +146,13 @@ TYPED_TEST(BlurTableModuleTest, CommitEqualsThePreviewAtOneToOneAndReblurs) {
         EXPECT_EQ(fieldText(tool, row), fieldText(fresh, row));
 }
 
-TYPED_TEST(BlurTableModuleTest, DeactivationReleasesTheCopiesAndReturnBlursAgain) {
+TYPED_TEST(BlurTableModuleTest, DeactivationGivesTheCopyUpAndReturnBlursAgain) {
     auto& tool = this->tool;
     this->drawWhole();
     std::weak_ptr<CompactBitmap> old = tool.blurViewBitmap();
     tool.inspectorWillEnd(nullptr, tool.inspectorBox());
     EXPECT_FALSE(tool.blurViewBitmap());
-    EXPECT_TRUE(old.expired());
+    EXPECT_FALSE(old.expired());  // given up to the next preview of its size
 
     // Edited meanwhile (another tool committed): the new copy shows the new pixels.
     std::fill_n(this->picture->bitmapData(), 3 * 13, uint8_t(250));
@@ -173,9 +173,11 @@ TYPED_TEST(BlurTableModuleTest, DocumentSwitchBlursTheNewPicture) {
     ASSERT_TRUE(tool.blurViewBitmap());
     EXPECT_TRUE(samePixels(*tool.blurViewBitmap(), *blurred(*other)));
 
+    std::weak_ptr<CompactBitmap> old = tool.blurViewBitmap();
     this->context.setBitmap(nullptr);
     tool.contextSwitch();
     EXPECT_FALSE(tool.blurViewBitmap());
+    EXPECT_TRUE(old.expired());  // no picture: no store kept
     tool.draw();  // no picture: nothing to do, nothing breaks
     EXPECT_FALSE(tool.blurViewBitmap());
 }
