@@ -247,24 +247,42 @@ void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r, T
         Rect r;
         int bands;
         // The rows of the band from the top: the row pass of the source rows the column pass
-        // reaches (row r in slot r % 5), then the column pass at the columns.
+        // reaches (row r in slot r % 5) over the columns shown, first to last, then the column
+        // pass at the columns.
         void run(int band, const std::vector<int>& columns, std::vector<uint8_t>& scratch) const {
             const int W = target.pixelsWide_, H = target.pixelsHigh_;
             const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
             const size_t n = 3 * static_cast<size_t>(SW);
-            scratch.resize(6 * n + 12);  // the ring of five rows, then the extended row
+            scratch.resize(5 * n);
             uint8_t* const ring = scratch.data();
-            uint8_t* const extended = ring + 5 * n;
+            const auto [lowest, highest] = std::minmax_element(columns.begin(), columns.end());
+            const int first = *lowest / 3, last = *highest / 3;
+            // Within these the five pixels of the row pass lie in the row; beyond, the end
+            // pixels stand in for those outside it, as in blurRow.
+            const int inFirst = std::max(first, 2), inLast = std::min(last, SW - 3);
             int held[5] = {-1, -1, -1, -1, -1};
             auto rowPass = [&](int row) -> const uint8_t* {
                 uint8_t* slot = ring + static_cast<size_t>(row % 5) * n;
                 if (held[row % 5] == row) return slot;
                 held[row % 5] = row;
                 const uint8_t* in = source.data_.data() + static_cast<size_t>(row) * source.bytesPerRow_;
-                if (SW < 3) return std::copy_n(in, n, slot), slot;  // no row pass, as in blurRow
-                extendRow(extended, in, SW, 2);
-                const uint8_t* e = extended;
-                filter5(slot, e, e + 3, e + 6, e + 9, e + 12, n);
+                if (SW < 3) {  // no row pass
+                    std::copy_n(in, n, slot);
+                    return slot;
+                }
+                if (inFirst <= inLast) {
+                    const uint8_t* p = in + 3 * static_cast<size_t>(inFirst - 2);
+                    filter5(slot + 3 * static_cast<size_t>(inFirst), p, p + 3, p + 6, p + 9, p + 12,
+                            3 * static_cast<size_t>(inLast - inFirst + 1));
+                }
+                for (int x = first; x <= last; ++x) {
+                    if (x == inFirst && inFirst <= inLast) x = inLast + 1;
+                    if (x > last) break;
+                    int at[5];
+                    for (int t = 0; t < 5; ++t) at[t] = 3 * std::clamp(x + t - 2, 0, SW - 1);
+                    for (int c = 0; c < 3; ++c)
+                        slot[3 * x + c] = tap5(in[at[0] + c], in[at[1] + c], in[at[2] + c], in[at[3] + c], in[at[4] + c]);
+                }
                 return slot;
             };
             const int reach = SH >= 3 ? 2 : 0;  // no column pass for fewer than three rows

@@ -80,6 +80,7 @@ TYPED_TEST(BlurTableModuleTest, ThePreviewBlursWhatItShowsAsACutOfTheBlurredPict
         {Rect(0, 0, 13, 7), 7, 4},     // zoomed out
         {Rect(0, 0, 13, 7), 2, 1},     // to fewer rows than the column pass reaches
         {Rect(-4, -3, 8, 5), 8, 5},    // partly outside
+        {Rect(11, 3, 2, 4), 2, 4},     // at the right edge: its row pass reaches past the end
         {Rect(1, 1, 0, 0), 3, 2},      // a frame of no size
     };
     const CompactBitmap* store = nullptr;
