@@ -32,8 +32,6 @@
 
 namespace {
 
-// Files handed over by the desktop open this long after, as the desktop hands them over.
-constexpr double openFileDelay = 1.0;
 // The information panel's line: "Version", "AppVersion" and the release date.
 constexpr const char* releaseDate = "Wed Mar 17 1999";
 
@@ -96,7 +94,8 @@ void Clarivo::applicationWillFinishLaunching() { launcherPanels_->showLauncher()
 void Clarivo::applicationDidFinishLaunching() { launcherPanels_->delayedCloseLauncher(); }
 
 void Clarivo::applicationOpenFile(const std::string& path) {
-    RunLoop::current().performAfterDelay(openFileDelay, [path] { Workspace::openFile(path); });
+    // From the loop, so the file opens after start-up has finished.
+    RunLoop::current().performAfterDelay(0, [path] { Workspace::openFile(path); });
 }
 
 bool Clarivo::loadFile(const std::string& path) {

@@ -58,7 +58,8 @@ public:
     void applicationDidFinishLaunching();
     void setLauncherPanels(std::unique_ptr<LauncherPanels> panels) { launcherPanels_ = std::move(panels); }
 
-    // A file handed over by the desktop: opens 1.0 second later through the workspace.
+    // A file handed over by the desktop: opens through the workspace as soon as the event loop
+    // runs, after the start-up work queued before it.
     void applicationOpenFile(const std::string& path);
     // The workspace's open-file path: opens one picture in a document window (a vector picture
     // when its rendering ends); an unreadable file opens nothing (the reader logs it).

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     clarivo.setLauncherPanels(std::make_unique<StartupPanels>());
     clarivo.awakeFromNib();
     clarivo.applicationWillFinishLaunching();
-    for (const std::string& file : files) clarivo.applicationOpenFile(file);
     RunLoop::current().performAfterDelay(0, [&clarivo] { clarivo.applicationDidFinishLaunching(); });
+    for (const std::string& file : files) clarivo.applicationOpenFile(file);
     return application.run();
 }

@@ -20,55 +20,32 @@ void BlurTableModule::resetInspector() {
 }
 
 void BlurTableModule::currentBitmapChanged(const void* sender) {
-    releaseBlurredCopies();
-    blurOwed_ = currentBitmap() != nullptr;
+    giveUpStore(blurViewBitmap_);
     Module::currentBitmapChanged(sender);
-}
-
-const std::shared_ptr<CompactBitmap>& BlurTableModule::blurBitmap() const {
-    if (blurOwed_ && currentBitmap()) {
-        blurBitmap_ = currentBitmap()->copy();
-        blurBitmap_->performGaussianBlur(2);
-    }
-    blurOwed_ = false;
-    return blurBitmap_;
 }
 
 void BlurTableModule::sourceChanged(const void* sender) {
     const int w = pixelsWide(), h = pixelsHigh();
     const Rect f = frame();
-    // Without a source (the end of a commit) nothing is cut; a commit of a picture not blurred
-    // yet blurs in bands (commitRows).
-    const bool blurInBands = source() == currentBitmap() && blurOwed_;
-    if (!source() || blurInBands || !blurBitmap()) {
-        blurViewBitmap_.reset();
+    // Without a source (the end of a commit) nothing is blurred, nor for a commit, which blurs
+    // in bands as it goes (commitRows). A preview blurs what it shows of the picture, into the
+    // same store while the size stays (as when the preview scrolls).
+    if (!source() || source() == currentBitmap() || !currentBitmap()) {
+        giveUpStore(blurViewBitmap_);
     } else {
-        // The whole picture at 1:1. In commit the source is the picture itself; in preview it is
-        // a cut in the picture's frame coordinates, which is the picture only where that frame is
-        // its pixel grid (not for a picture whose size in points differs, e.g. at 144 dpi).
-        const bool wholeAtOneToOne =
-            blurBitmap_->pixelsWide() == w && blurBitmap_->pixelsHigh() == h &&
-            f == Rect(0, 0, static_cast<float>(w), static_cast<float>(h)) &&
-            (source() == currentBitmap() || blurBitmap_->frame() == f);
-        // Otherwise the same cut the framework makes of the current bitmap for the source,
-        // into the same store while the size stays (as when the preview scrolls).
-        const bool reusable = blurViewBitmap_ && blurViewBitmap_ != blurBitmap_ &&
-                              blurViewBitmap_->pixelsWide() == w && blurViewBitmap_->pixelsHigh() == h;
-        if (wholeAtOneToOne) {
-            blurViewBitmap_ = blurBitmap_;
-        } else if (reusable) {
-            blurViewBitmap_->setFrame(f);
-            blurViewBitmap_->blitFromBitmap(*blurBitmap_, f);
-        } else {
-            blurViewBitmap_ = blurBitmap_->cutFromRect(f, w, h);
+        if (!blurViewBitmap_ || blurViewBitmap_->pixelsWide() != w || blurViewBitmap_->pixelsHigh() != h) {
+            giveUpStore(blurViewBitmap_);
+            blurViewBitmap_ = previewStore(w, h);
         }
+        blurViewBitmap_->setFrame(f);
+        blurViewBitmap_->blitBlurredFromBitmap(*currentBitmap(), f, previewPool_);
     }
     Module::sourceChanged(sender);
 }
 
 void BlurTableModule::moduleWillDeactivate() {
     Module::moduleWillDeactivate();
-    releaseBlurredCopies();
+    giveUpStore(blurViewBitmap_);
 }
 
 void BlurTableModule::processRowAt(int x, int y, int count) {
@@ -78,10 +55,6 @@ void BlurTableModule::processRowAt(int x, int y, int count) {
 }
 
 void BlurTableModule::commitRows(ThreadPool& pool) {
-    if (blurViewBitmap_) {
-        Module::commitRows(pool);
-        return;
-    }
     CompactBitmap& picture = *currentBitmap();
     const int h = picture.pixelsHigh(), bands = pool.rangesFor(h);
     const size_t n = 3 * static_cast<size_t>(picture.pixelsWide());
@@ -123,10 +96,4 @@ int64_t BlurTableModule::floorToInteger(double x) {
     constexpr double limit = 1152921504606846976.0;  // 2^60
     if (std::isnan(x)) return 0;
     return static_cast<int64_t>(std::floor(std::fmax(-limit, std::fmin(limit, x))));
-}
-
-void BlurTableModule::releaseBlurredCopies() {
-    blurOwed_ = false;
-    blurBitmap_.reset();
-    blurViewBitmap_.reset();
 }

@@ -9,16 +9,16 @@
 
 #include "engine/Module.h"
 #include "engine/SliderFields.h"
+#include "platform/foundation/ThreadPool.h"
 
 // The common part of the tools that map every channel value through one table indexed by the
 // value and the same value in a blurred copy of the picture (Sharpness, Noise Reduction).
 //
-// The whole picture is blurred once per change of the current bitmap, when the copy is first
-// needed; every change of the source only cuts the matching part out of that copy (or shares
-// it, when the source is the whole picture at 1:1), so the two stay pixel-aligned. A commit
-// that finds no copy made blurs band by band as it goes, without one. The copies exist only
-// while the tool is active. The parameters live in a column of text fields mirrored by a column of sliders, one
-// row per parameter; each subclass builds the table from the fields in parametersChanged().
+// No blurred copy of the whole picture is kept: a preview blurs only the pixels it shows (the
+// same values a cut of the blurred picture has), into a store of the view's size that stays
+// while the tool is active and the size does; a commit blurs band by band as it goes. The
+// parameters live in a column of text fields mirrored by a column of sliders, one row per
+// parameter; each subclass builds the table from the fields in parametersChanged().
 class BlurTableModule : public Module {
 public:
     struct Parameter {
@@ -41,8 +41,7 @@ public:
     // Row r of each matrix is parameter r; the cells carry their row as tag.
     const std::shared_ptr<Matrix>& sliderMatrix() const { return controls_.sliders(); }
     const std::shared_ptr<Matrix>& fieldMatrix() const { return controls_.fields(); }
-    // Made on first use after each change of the current bitmap.
-    const std::shared_ptr<CompactBitmap>& blurBitmap() const;
+    // The blurred pixels of the preview's source; none in a commit or without a preview.
     const std::shared_ptr<CompactBitmap>& blurViewBitmap() const { return blurViewBitmap_; }
     // The output for an original and a blurred channel value.
     uint8_t transfer(int original, int blurred) const { return transfer_[original << 8 | blurred]; }
@@ -63,14 +62,13 @@ protected:
     void commitRows(ThreadPool& pool) override;
 
 private:
-    void releaseBlurredCopies();
     // to[i] = transfer(from[i], blurred[i]) for n samples; to may be from.
     void applyTransfer(const uint8_t* from, const uint8_t* blurred, uint8_t* to, size_t n) const;
 
     std::span<const Parameter> parameters_;
-    mutable std::shared_ptr<CompactBitmap> blurBitmap_;
-    mutable bool blurOwed_ = false;  // the current bitmap is not blurred yet
     std::shared_ptr<CompactBitmap> blurViewBitmap_;
+    // The preview's blur runs on these threads, kept with the tool so that scrolling starts none.
+    ThreadPool previewPool_;
     SliderFields controls_;
     std::array<uint8_t, 65536> transfer_{};
 };

@@ -79,6 +79,30 @@ void blurColumns3(uint8_t* pixels, int h, size_t bytesPerRow, size_t n, uint8_t*
     }
 }
 
+// Byte offset in a source row of the pixel under each of w destination columns (as
+// blitFromBitmap reads it); a position that is not a number (a frame of no width) counts as
+// left of the source.
+void sourceColumns(const CompactBitmap& source, Rect r, int w, std::vector<int>* columns) {
+    const int SW = source.pixelsWide();
+    const Rect F = source.frame();
+    columns->resize(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) {
+        double sx = std::floor(((double(r.x()) + double(r.width()) * i / w) - double(F.x())) * SW /
+                               double(F.width()));
+        int column = !(sx > 0) ? 0 : sx > SW - 1 ? SW - 1 : static_cast<int>(sx);
+        (*columns)[static_cast<size_t>(i)] = 3 * column;
+    }
+}
+
+// The source row under destination row k of h, counted from the bottom.
+int sourceRow(const CompactBitmap& source, Rect r, int h, int k) {
+    const int SH = source.pixelsHigh();
+    const Rect F = source.frame();
+    double sy = std::floor(((double(r.y()) + double(r.height()) * k / h) - double(F.y())) * SH /
+                           double(F.height()));
+    return !(sy >= 0) ? SH - 1 : sy > SH - 1 ? 0 : SH - 1 - static_cast<int>(sy);
+}
+
 }  // namespace
 
 void CompactBitmap::takeFieldsOf(const BitmapImageRep& bitmap) {
@@ -194,27 +218,14 @@ void CompactBitmap::blitFromBitmap(const CompactBitmap& source, Rect r) {
     const int W = pixelsWide_, H = pixelsHigh_;
     const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
     if (SW < 1 || SH < 1) return;
-    const Rect F = source.frame_;
-
-    // Byte offset of the source pixel for each destination column. A position that is not a
-    // number (a frame of no width) counts as left of the source. The table is kept between
-    // calls, so refilling a preview as it scrolls allocates nothing.
+    // The table is kept between calls, so refilling a preview as it scrolls allocates nothing.
     thread_local std::vector<int> columns;
-    columns.resize(static_cast<size_t>(W));
-    for (int i = 0; i < W; ++i) {
-        double sx = std::floor(((double(r.x()) + double(r.width()) * i / W) - double(F.x())) * SW /
-                               double(F.width()));
-        int column = !(sx > 0) ? 0 : sx > SW - 1 ? SW - 1 : static_cast<int>(sx);
-        columns[static_cast<size_t>(i)] = 3 * column;
-    }
+    sourceColumns(source, r, W, &columns);
 
     const int* const columnsEnd = columns.data() + W;
     for (int k = 0; k < H; ++k) {  // k counts rows from the bottom
-        double sy = std::floor(((double(r.y()) + double(r.height()) * k / H) - double(F.y())) * SH /
-                               double(F.height()));
-        int sourceRow = !(sy >= 0) ? SH - 1 : sy > SH - 1 ? 0 : SH - 1 - static_cast<int>(sy);
         const uint8_t* in =
-            source.data_.data() + static_cast<size_t>(sourceRow) * source.bytesPerRow_;
+            source.data_.data() + static_cast<size_t>(sourceRow(source, r, H, k)) * source.bytesPerRow_;
         uint8_t* out = data_.data() + static_cast<size_t>(H - 1 - k) * bytesPerRow_;
         for (const int* column = columns.data(); column != columnsEnd; ++column, out += 3) {
             const uint8_t* pixel = in + *column;
@@ -225,12 +236,96 @@ void CompactBitmap::blitFromBitmap(const CompactBitmap& source, Rect r) {
     }
 }
 
+void CompactBitmap::blitBlurredFromBitmap(const CompactBitmap& source, Rect r, ThreadPool& pool) {
+    if (&source == this) {
+        CompactBitmap original(*this);
+        blitBlurredFromBitmap(original, r, pool);
+        return;
+    }
+    const int W = pixelsWide_, H = pixelsHigh_;
+    const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
+    if (SW < 1 || SH < 1 || W < 1 || H < 1) return;
+    // Scratch kept between calls, one for each band, so refilling a preview as it scrolls
+    // allocates nothing once the pool's threads run.
+    thread_local std::vector<int> columns;
+    thread_local std::vector<std::vector<uint8_t>> scratch;
+    sourceColumns(source, r, W, &columns);
+    struct Band {
+        const CompactBitmap& source;
+        CompactBitmap& target;
+        Rect r;
+        int bands;
+        // The rows of the band from the top: the row pass of the source rows the column pass
+        // reaches (row r in slot r % 5) over the columns shown, first to last, then the column
+        // pass at the columns.
+        void run(int band, const std::vector<int>& columns, std::vector<uint8_t>& scratch) const {
+            const int W = target.pixelsWide_, H = target.pixelsHigh_;
+            const int SW = source.pixelsWide_, SH = source.pixelsHigh_;
+            const size_t n = 3 * static_cast<size_t>(SW);
+            scratch.resize(5 * n);
+            uint8_t* const ring = scratch.data();
+            const auto [lowest, highest] = std::minmax_element(columns.begin(), columns.end());
+            const int first = *lowest / 3, last = *highest / 3;
+            // Within these the five pixels of the row pass lie in the row; beyond, the end
+            // pixels stand in for those outside it, as in blurRow.
+            const int inFirst = std::max(first, 2), inLast = std::min(last, SW - 3);
+            int held[5] = {-1, -1, -1, -1, -1};
+            auto rowPass = [&](int row) -> const uint8_t* {
+                uint8_t* slot = ring + static_cast<size_t>(row % 5) * n;
+                if (held[row % 5] == row) return slot;
+                held[row % 5] = row;
+                const uint8_t* in = source.data_.data() + static_cast<size_t>(row) * source.bytesPerRow_;
+                if (SW < 3) {  // no row pass
+                    std::copy_n(in, n, slot);
+                    return slot;
+                }
+                if (inFirst <= inLast) {
+                    const uint8_t* p = in + 3 * static_cast<size_t>(inFirst - 2);
+                    filter5(slot + 3 * static_cast<size_t>(inFirst), p, p + 3, p + 6, p + 9, p + 12,
+                            3 * static_cast<size_t>(inLast - inFirst + 1));
+                }
+                for (int x = first; x <= last; ++x) {
+                    if (x == inFirst && inFirst <= inLast) x = inLast + 1;
+                    if (x > last) break;
+                    int at[5];
+                    for (int t = 0; t < 5; ++t) at[t] = 3 * std::clamp(x + t - 2, 0, SW - 1);
+                    for (int c = 0; c < 3; ++c)
+                        slot[3 * x + c] = tap5(in[at[0] + c], in[at[1] + c], in[at[2] + c], in[at[3] + c], in[at[4] + c]);
+                }
+                return slot;
+            };
+            const int reach = SH >= 3 ? 2 : 0;  // no column pass for fewer than three rows
+            for (int j = ThreadPool::rangeStart(H, bands, band), end = ThreadPool::rangeStart(H, bands, band + 1);
+                 j < end; ++j) {
+                const int row = sourceRow(source, r, H, H - 1 - j);
+                // Beyond the top and the bottom stand the first and the last row.
+                const uint8_t* rows[5];
+                for (int t = 0; t < 5; ++t) rows[t] = rowPass(std::clamp(row + (reach ? t - 2 : 0), 0, SH - 1));
+                uint8_t* out = target.data_.data() + static_cast<size_t>(j) * target.bytesPerRow_;
+                for (const int* column = columns.data(); column != columns.data() + W; ++column)
+                    for (int c = 0; c < 3; ++c, ++out) {
+                        const size_t at = static_cast<size_t>(*column + c);
+                        *out = reach ? tap5(rows[0][at], rows[1][at], rows[2][at], rows[3][at], rows[4][at])
+                                     : rows[2][at];
+                    }
+            }
+        }
+    };
+    const Band job{source, *this, r, pool.rangesFor(H)};
+    if (scratch.size() < static_cast<size_t>(job.bands)) scratch.resize(static_cast<size_t>(job.bands));
+    struct Shared {
+        const std::vector<int>& columns;
+        std::vector<std::vector<uint8_t>>& scratch;
+    } shared{columns, scratch};
+    pool.forEach(job.bands, [&job, &shared](int band) { job.run(band, shared.columns, shared.scratch[band]); });
+}
+
 void CompactBitmap::transferContentFrom(const CompactBitmap& other) {
     if (&other == this) return;
     if (pixelsHigh_ != other.pixelsHigh_ || bytesPerRow_ != other.bytesPerRow_)
-        data_ = Data(other.data_);
+        data_ = other.data_;
     else
-        std::copy(other.data_.begin(), other.data_.end(), data_.begin());
+        std::copy_n(other.data_.data(), other.data_.size(), data_.data());
     compression_ = other.compression_;
     frame_ = other.frame_;
     factor_ = other.factor_;

@@ -7,9 +7,11 @@
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Geometry.h"
+#include "platform/foundation/PixelBuffer.h"
 
 class BitmapImageRep;
 class ImageMetadata;
+class ThreadPool;
 
 // The pixel store of the adjustment engine: three 8-bit samples per pixel (red, green, blue),
 // no alpha, rows top to bottom, each row padded with zero bytes to a multiple of 8 bytes, and
@@ -55,6 +57,9 @@ public:
     // corner of the pixel's cell, the rectangle being in source's frame coordinates; points
     // outside source take its nearest edge pixel. This store's frame is not used.
     void blitFromBitmap(const CompactBitmap& source, Rect sourceRect);
+    // The same pixels of source as performGaussianBlur(2) would leave it, computed for the
+    // pixels taken alone (in bands of rows on the pool), so that no blurred copy of source is made.
+    void blitBlurredFromBitmap(const CompactBitmap& source, Rect sourceRect, ThreadPool& pool);
     // Makes this store an exact copy of other; the buffer is kept when the sizes agree.
     void transferContentFrom(const CompactBitmap& other);
     // Binomial blur in place: along the rows, then the columns, passes / 2 five-tap passes and
@@ -77,7 +82,7 @@ private:
     // Compression, factor, frame and metadata, as a store made from the bitmap has them.
     void takeFieldsOf(const BitmapImageRep& bitmap);
 
-    Data data_;
+    PixelBuffer data_;
     int compression_ = 5;
     Rect frame_;
     float factor_ = 0;

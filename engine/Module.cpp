@@ -26,6 +26,14 @@ ModuleDocument* activeDocument() {
 // A column position clamped to 0 … limit; NaN counts as 0.
 double clampColumn(double x, double limit) { return x > limit ? limit : (x > 0 ? x : 0); }
 
+// Preview stores a tool gave up when it stopped or its picture changed, for the next preview of
+// the same size (the next tool's, as a user goes from tool to tool): a few, of the view's size.
+std::vector<std::shared_ptr<CompactBitmap>>& spareStores() {
+    static std::vector<std::shared_ptr<CompactBitmap>> spares;
+    return spares;
+}
+constexpr size_t maximumSpares = 3;
+
 // Coverage of a pixel at distance d from a line about 1.5 pixels wide with a 1-pixel soft edge.
 double coverage(double d) { return d < 0.75 ? 1.0 : (d <= 1.75 ? 1.75 - d : 0.0); }
 
@@ -72,9 +80,11 @@ void Module::moduleWillDeactivate() {
 
 void Module::setCurrentBitmap(std::shared_ptr<CompactBitmap> bitmap) {
     dropStores();
-    if (bitmap == currentBitmap_) return;
-    currentBitmap_ = std::move(bitmap);
-    currentBitmapChanged(this);
+    if (bitmap != currentBitmap_) {
+        currentBitmap_ = std::move(bitmap);
+        currentBitmapChanged(this);
+    }
+    if (!currentBitmap_) spareStores().clear();  // no picture left to preview
 }
 
 void Module::currentBitmapChanged(const void*) {}
@@ -271,9 +281,13 @@ void Module::drawAt(Point p) {
     if (sourceWide != pixelsWide_ || sourceHigh != pixelsHigh_) {
         dropStores();
         if (currentBitmap_) {
-            source_ = currentBitmap_->cutFromRect(frame_, pixelsWide_, pixelsHigh_);
+            // As cutFromRect and copy make them, in stores given up earlier where there are.
+            source_ = previewStore(pixelsWide_, pixelsHigh_);
+            source_->setFrame(frame_);
+            source_->blitFromBitmap(*currentBitmap_, frame_);
             sourceFrame_ = frame_;
-            destination_ = source_->copy();
+            destination_ = previewStore(pixelsWide_, pixelsHigh_);
+            destination_->transferContentFrom(*source_);
             sourceChanged(this);
         }
     }
@@ -332,7 +346,29 @@ const std::shared_ptr<CompactBitmap>& Module::originalLabel() {
     return label;
 }
 
+std::shared_ptr<CompactBitmap> Module::previewStore(int pixelsWide, int pixelsHigh) {
+    std::vector<std::shared_ptr<CompactBitmap>>& spares = spareStores();
+    const int w = std::max(1, pixelsWide), h = std::max(1, pixelsHigh);
+    for (auto it = spares.begin(); it != spares.end(); ++it)
+        if ((*it)->pixelsWide() == w && (*it)->pixelsHigh() == h) {
+            std::shared_ptr<CompactBitmap> store = std::move(*it);
+            spares.erase(it);
+            return store;
+        }
+    return CompactBitmap::initWithPixelSize(w, h);
+}
+
+void Module::giveUpStore(std::shared_ptr<CompactBitmap>& store) {
+    // Only a store nobody else holds; the picture itself (in a commit) never.
+    if (store && store.use_count() == 1 && store != currentBitmap_) {
+        std::vector<std::shared_ptr<CompactBitmap>>& spares = spareStores();
+        if (spares.size() == maximumSpares) spares.erase(spares.begin());
+        spares.push_back(std::move(store));
+    }
+    store.reset();
+}
+
 void Module::dropStores() {
-    source_.reset();
-    destination_.reset();
+    giveUpStore(source_);
+    giveUpStore(destination_);
 }

@@ -99,6 +99,12 @@ protected:
     // every row, in bands of rows on the pool at once. Rows are independent: a tool reads only
     // its own row, its tables and data at the same offsets.
     virtual void commitRows(ThreadPool& pool);
+    // A preview store of the size (at least 1 × 1), one a tool gave up where there is one: its
+    // pixels and frame are left over, to be filled.
+    static std::shared_ptr<CompactBitmap> previewStore(int pixelsWide, int pixelsHigh);
+    // Hands a preview store nobody else holds to the next previewStore of its size; the
+    // pointer is empty after.
+    void giveUpStore(std::shared_ptr<CompactBitmap>& store);
 
 private:
     void dropStores();

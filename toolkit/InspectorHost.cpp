@@ -35,8 +35,9 @@ InspectorHost::DragOperation InspectorHost::draggingUpdated(const std::vector<st
 bool InspectorHost::performDragOperation(const std::vector<std::string>& paths) {
     std::vector<std::string> files = bitmapFiles(paths);
     if (files.empty()) return false;
-    // The files open even when the view is gone by then: the drop was taken.
-    RunLoop::current().performAfterDelay(0.1, [files = std::move(files)] { openEntries(files); });
+    // From the loop, not inside the drop; the files open even when the view is gone by then:
+    // the drop was taken.
+    RunLoop::current().performAfterDelay(0, [files = std::move(files)] { openEntries(files); });
     return true;
 }
 

@@ -9,8 +9,8 @@
 class InspectorBox;
 
 // The view that hosts an inspector's active box: where the box goes in it, and which dropped
-// files it takes. Dropping picture files opens them as documents, 0.1 seconds after the drop,
-// through the application's open-file path.
+// files it takes. Dropping picture files opens them as documents as soon as the event loop
+// runs, through the application's open-file path.
 class InspectorHost {
 public:
     enum { Centred = 0, Left = 1, Right = 2 };  // horizontal alignment
@@ -32,7 +32,7 @@ public:
 
     // Copy when at least one of the files has a bitmap file type's extension; none otherwise.
     static DragOperation draggingUpdated(const std::vector<std::string>& paths);
-    // Schedules the opening of the matching files 0.1 seconds later; false when none matches.
+    // Schedules the opening of the matching files on the event loop; false when none matches.
     static bool performDragOperation(const std::vector<std::string>& paths);
     // Hands every file to the workspace, as the desktop does with a file opened from it.
     static void openEntries(const std::vector<std::string>& paths);

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int connectMilliseconds = 2000;
-constexpr double handOverDelay = 1.0;  // seconds, as the desktop delays an opened file
 
 // The folder exists (made here when missing), is a real folder of this user and nobody else
 // can enter it.
@@ -85,5 +84,5 @@ bool SingleInstance::listen() {
 bool SingleInstance::isListening() const { return server_ && server_->isListening(); }
 
 void SingleInstance::received(const std::string& path) {
-    RunLoop::current().performAfterDelay(handOverDelay, [file = path] { Workspace::openFile(file); });
+    RunLoop::current().performAfterDelay(0, [file = path] { Workspace::openFile(file); });
 }

@@ -10,7 +10,7 @@ class HandOverServer;
 // first start listens on a local socket in a folder only the user can enter; a later start
 // hands its files to it and ends. Paths travel as the bytes they are, whatever they hold
 // (HandOverServer says what is taken). The running program opens each path it receives
-// through the workspace, 1.0 second later, as the desktop hands files over.
+// through the workspace as soon as its event loop runs.
 class SingleInstance {
 public:
     // $XDG_RUNTIME_DIR/clarivo/instance, else /tmp/clarivo-UID/instance.

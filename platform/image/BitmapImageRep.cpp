@@ -47,7 +47,7 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithBitmapDataPlanes(
         const uint64_t total = planeBytes * uint64_t(planeCount);
         if (total > maximumBufferBytes) return nullptr;
         try {
-            rep->ownedData_.resize(total);
+            rep->ownedData_ = PixelBuffer(total);
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
@@ -87,10 +87,9 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::initWithData(const Data& data) {
     return decodeBitmap(data);
 }
 
-bool BitmapImageRep::releaseOwnedData(Data* pixels) {
+bool BitmapImageRep::releaseOwnedData(PixelBuffer* pixels) {
     if (ownedData_.empty()) return false;
     *pixels = std::move(ownedData_);
-    ownedData_ = Data();
     for (uint8_t*& plane : planes_) plane = nullptr;
     pixelsWide_ = pixelsHigh_ = 0;
     return true;

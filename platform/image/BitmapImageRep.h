@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/Data.h"
+#include "platform/foundation/PixelBuffer.h"
 #include "platform/image/ImageRep.h"
 
 class AtomicFile;
@@ -45,7 +46,7 @@ public:
     void getBitmapDataPlanes(uint8_t* planes[5]) const;  // unused planes set to nullptr
     // Hands the bitmap's own memory (all planes, one after the other) over to pixels and leaves
     // the bitmap without pixels (0 x 0, no planes); false for a bitmap over caller memory.
-    bool releaseOwnedData(Data* pixels);
+    bool releaseOwnedData(PixelBuffer* pixels);
     uint8_t* bitmapData() const { return planes_[0]; }   // plane 0
 
     // The TIFF compression the picture came with or will be written with: 1 none, 5 LZW,
@@ -74,7 +75,7 @@ private:
     BitmapImageRep() = default;
 
     uint8_t* planes_[5] = {};
-    Data ownedData_;
+    PixelBuffer ownedData_;
     int bitsPerSample_ = 0;
     int samplesPerPixel_ = 0;
     bool hasAlpha_ = false;

@@ -49,22 +49,28 @@ std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t 
                                                   int samplesPerPixel, bool hasAlpha,
                                                   const std::string& colorSpaceName,
                                                   const DecoderMessages& messages,
-                                                  uint64_t workingBytes) {
+                                                  uint64_t workingBytes, bool padRows) {
     if (pixelsWide < 1 || pixelsHigh < 1) {
         messages.fail("empty picture");
         return nullptr;
     }
     // Checked in 64 bits before the narrowing below, so absurd sizes cannot wrap.
+    const uint64_t rowBytes = pixelsWide * uint64_t(samplesPerPixel);
+    const uint64_t bytesPerRow = padRows ? (rowBytes + 7) / 8 * 8 : rowBytes;
+    // Padded RGB rows are the store's own: it takes them over and costs nothing more.
     const uint64_t picture =
-        OpeningBudget::pictureBytes(pixelsWide, pixelsHigh, 8, samplesPerPixel, hasAlpha, false);
-    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX || !OpeningBudget::fits(picture, workingBytes)) {
+        padRows && samplesPerPixel == 3 && !hasAlpha
+            ? OpeningBudget::storeBytes(pixelsWide, pixelsHigh)
+            : OpeningBudget::pictureBytes(pixelsWide, pixelsHigh, 8, samplesPerPixel, hasAlpha, false);
+    if (pixelsWide > INT32_MAX || pixelsHigh > INT32_MAX || bytesPerRow > INT32_MAX ||
+        !OpeningBudget::fits(picture, workingBytes)) {
         messages.fail("picture of " + std::to_string(pixelsWide) + " x " +
                       std::to_string(pixelsHigh) + " pixels is too large");
         return nullptr;
     }
     auto rep = BitmapImageRep::initWithBitmapDataPlanes(
         nullptr, int(pixelsWide), int(pixelsHigh), 8, samplesPerPixel, hasAlpha, false,
-        colorSpaceName, 0, 0);
+        colorSpaceName, int(bytesPerRow), 0);
     if (!rep) messages.fail("out of memory");
     return rep;
 }

@@ -30,12 +30,14 @@ std::shared_ptr<BitmapImageRep> decodePNM(const Data& data);
 
 // An 8-bit meshed bitmap of its own memory for a decoder to fill; nullptr and the failure
 // logged through messages when it would be too large. The decoder's other buffers of the
-// same picture (workingBytes) count against the same OpeningBudget.
+// same picture (workingBytes) count against the same OpeningBudget. With padRows, rows are
+// padded to whole multiples of 8 bytes, as the pixel store's are, so a store takes the memory
+// over as it is.
 std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
                                                   int samplesPerPixel, bool hasAlpha,
                                                   const std::string& colorSpaceName,
                                                   const DecoderMessages& messages,
-                                                  uint64_t workingBytes = 0);
+                                                  uint64_t workingBytes = 0, bool padRows = false);
 // Multiplies the colour samples by the alpha sample (the last), for pictures whose files keep
 // them apart: bitmaps hold premultiplied colour.
 void premultiplyAlpha(BitmapImageRep* rep);

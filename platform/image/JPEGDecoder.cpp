@@ -206,8 +206,9 @@ std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) {
         cinfo.out_color_space = JCS_RGB;
         break;
     }
+    // RGB goes to the document's pixel store as it is decoded, without a copy.
     auto rep = makeDecodedBitmap(cinfo.image_width, cinfo.image_height, samples, false, *space,
-                                 messages, coefficientBytes(cinfo));
+                                 messages, coefficientBytes(cinfo), samples == 3);
     if (!rep) return nullptr;
     rep->setMetadata(ImageMetadata::initWithICCProfile(jpeg.iccProfile()));
     const int quality = estimateQuality(cinfo);

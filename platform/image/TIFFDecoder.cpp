@@ -140,6 +140,9 @@ public:
         }
     }
 
+    // Whether convert() copies the bytes of a row as they are.
+    bool copiesRows() const { return !layout_.palette && layout_.bitsPerSample != 16; }
+
     // Byte offset of pixel x in a bitmap row (x is byte aligned wherever it is used: tile edges).
     size_t targetOffset(uint32_t x) const {
         return size_t(x) * layout_.outputBits() * (layout_.planar() ? 1 : layout_.outputSamples()) / 8;
@@ -167,8 +170,10 @@ bool readStrips(TIFF* tiff, const Layout& layout, const RowConverter& converter,
 }
 
 // The strips of a file read and decoded on every thread, each thread reading its run of
-// strips through a handle of its own (libtiff decodes every strip on its own). False, with the
-// library's message of the first strip that fails, as reading row by row would.
+// strips through a handle of its own (libtiff decodes every strip on its own). Where the rows
+// of the file are the bitmap's, each strip is decoded straight into its rows; only a layout
+// that converts (16 bits, a palette) goes through a strip buffer of its thread. False, with
+// the library's message of the first strip that fails, as reading row by row would.
 bool readStripsAtOnce(TIFF* tiff, const Layout& layout, const RowConverter& converter,
                       BitmapImageRep* rep, uint8_t* const planes[5], DecoderMessages& messages) {
     uint32_t rowsPerStrip = layout.height;
@@ -178,6 +183,7 @@ bool readStripsAtOnce(TIFF* tiff, const Layout& layout, const RowConverter& conv
     const int strips = int(stripsPerPlane * uint32_t(layout.planeCount()));
     const tmsize_t scanline = TIFFScanlineSize(tiff), stripSize = TIFFStripSize(tiff);
     if (scanline <= 0 || stripSize <= 0) return false;
+    const bool inPlace = converter.copiesRows() && scanline == rep->bytesPerRow();
     // A handle of one's own converts JPEG's YCbCr to RGB as the first one was told to.
     uint16_t photometric = 0;
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
@@ -188,20 +194,23 @@ bool readStripsAtOnce(TIFF* tiff, const Layout& layout, const RowConverter& conv
         DecoderMessages& said = runMessages[size_t(run)];
         TIFF* own = openTIFFAgainForReading(tiff, &said);
         if (own && photometric == PHOTOMETRIC_YCBCR) TIFFSetField(own, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-        std::unique_ptr<uint8_t[]> strip(own ? new (std::nothrow) uint8_t[size_t(stripSize)]() : nullptr);
-        for (int s = first; s < end && strip; ++s) {
+        std::unique_ptr<uint8_t[]> strip(own && !inPlace ? new (std::nothrow) uint8_t[size_t(stripSize)]() : nullptr);
+        const bool ready = own && (inPlace || strip);
+        for (int s = first; s < end && ready; ++s) {
             const uint32_t row = uint32_t(s) % stripsPerPlane * rowsPerStrip;
             const uint32_t rows = std::min(rowsPerStrip, layout.height - row);
-            if (TIFFReadEncodedStrip(own, uint32_t(s), strip.get(), tmsize_t(rows) * scanline) < tmsize_t(rows) * scanline) {
+            uint8_t* target = planes[uint32_t(s) / stripsPerPlane] + size_t(row) * rep->bytesPerRow();
+            const tmsize_t bytes = tmsize_t(rows) * scanline;
+            if (TIFFReadEncodedStrip(own, uint32_t(s), inPlace ? target : strip.get(), bytes) < bytes) {
                 failedAt[size_t(run)] = s;
                 break;
             }
-            uint8_t* plane = planes[uint32_t(s) / stripsPerPlane];
-            for (uint32_t r = 0; r < rows; ++r)
-                converter.convert(strip.get() + size_t(r) * size_t(scanline),
-                                  plane + size_t(row + r) * rep->bytesPerRow(), layout.width);
+            if (!inPlace)
+                for (uint32_t r = 0; r < rows; ++r)
+                    converter.convert(strip.get() + size_t(r) * size_t(scanline),
+                                      target + size_t(r) * rep->bytesPerRow(), layout.width);
         }
-        if (!strip) failedAt[size_t(run)] = first;
+        if (!ready) failedAt[size_t(run)] = first;
         if (own) TIFFClose(own);
     });
     for (size_t run = 0; run < runMessages.size(); ++run)
@@ -238,9 +247,11 @@ bool readTiles(TIFF* tiff, const Layout& layout, const RowConverter& converter,
 
 std::shared_ptr<BitmapImageRep> readNative(TIFF* tiff, const Layout& layout,
                                            DecoderMessages& messages) {
-    // Strips are read (and decoded) on every thread, each into a buffer of one strip; tiles
-    // one at a time.
-    const bool atOnce = TIFFNumberOfStrips(tiff) > 1 && ThreadPool::threadCount() > 1;
+    // Strips are read (and decoded) on every thread, one strip at a time on one: the same reads
+    // of the file whatever the thread count. They go straight into the bitmap where its rows are
+    // the file's, else each through a buffer of one strip, which the budget counts either way;
+    // tiles one at a time.
+    const bool atOnce = TIFFNumberOfStrips(tiff) > 1;
     const uint64_t piece = std::min(TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff),
                                     OpeningBudget::budgetBytes + 1);
     const uint64_t readers =

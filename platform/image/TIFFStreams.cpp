@@ -24,6 +24,8 @@ struct Stream {
 const Data& bytes(const Stream* s) { return s->input ? *s->input : *s->output; }
 uint64_t sizeOf(const Stream* s) { return s->file || s->inputFile >= 0 ? s->fileSize : bytes(s).size(); }
 
+// The bytes at the position, from memory or the file alike: reading goes through the same
+// procedures for both, so libtiff takes the same way through the same bytes.
 tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
     auto* s = static_cast<Stream*>(handle);
     if (s->file) {
@@ -86,13 +88,9 @@ int closeProc(thandle_t handle) {
 
 toff_t sizeProc(thandle_t handle) { return sizeOf(static_cast<Stream*>(handle)); }
 
-int mapProc(thandle_t handle, void** base, toff_t* size) {
-    auto* s = static_cast<Stream*>(handle);
-    if (!s->input) return 0;
-    *base = const_cast<uint8_t*>(s->input->data());
-    *size = s->input->size();
-    return 1;
-}
+// Nothing is mapped, bytes in memory no more than a file: a mapped stream would take
+// libtiff's other way through strips, with checks of its own.
+int mapProc(thandle_t, void**, toff_t*) { return 0; }
 
 void unmapProc(thandle_t, void*, toff_t) {}
 

@@ -8,8 +8,8 @@ class AtomicFile;
 class DecoderMessages;
 
 // libtiff over bytes in memory, a file being read or a file being written, its errors and warnings going to
-// messages. Reading maps the bytes, so libtiff makes no copies of strips; writing grows data
-// or writes the file as libtiff goes. Close with TIFFClose; the bytes, the Data or the file and
+// messages. Bytes in memory and a file are read through the same procedures, nothing mapped,
+// so the same bytes give the same answer; writing grows data or writes the file as libtiff goes. Close with TIFFClose; the bytes, the Data or the file and
 // the messages must outlive the handle.
 TIFF* openTIFFForReading(const Data& data, DecoderMessages* messages);
 // Reads an open file of that size in place, strip by strip; the file stays open after TIFFClose.

@@ -12,6 +12,7 @@
 #include "engine/BrightnessModule.h"
 #include "engine/LevelsModule.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ManualRunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Workspace.h"
 #include "toolkit/gui/FloatSwitchPanel.h"
@@ -63,6 +64,37 @@ TEST_F(ClarivoTest, LaunchingShowsTheStartUpPanelAndInfoShowsVersionAndDate) {
     app.applicationDidFinishLaunching();
     app.showInfoPanel();
     EXPECT_EQ(calls, (std::vector<std::string>{"show", "close later", "info Clarivo Version 0.1 of Wed Mar 17 1999"}));
+}
+
+TEST_F(ClarivoTest, AFileOfTheCommandLineOpensAtTheLoopsFirstTurnAfterStartUpAndIsPaintedAtOnce) {
+    // Counts the paints of every document window's viewport.
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->parent() && dynamic_cast<BitmapScrollArea*>(watched->parent()))
+                ++count;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    ManualRunLoop loop;
+    RunLoop::setCurrent(&loop);
+    std::vector<std::string> calls;
+    app.setLauncherPanels(std::make_unique<RecordedPanels>(calls));
+    const std::string path = pictureFile("a.tiff");
+    // As the program starts: launching queued, then the files of the command line.
+    app.applicationWillFinishLaunching();
+    loop.performAfterDelay(0, [&] { app.applicationDidFinishLaunching(); });
+    app.applicationOpenFile(path);
+    EXPECT_TRUE(app.documentWindows().empty());  // never inside the call
+    loop.advanceBy(0);                            // the loop's first turn, no clock moved
+    RunLoop::setCurrent(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"show", "close later"}));
+    ASSERT_EQ(app.documentWindows().size(), 1u);
+    EXPECT_EQ(title(*app.documentWindows()[0]->document()), path);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&paints);
+    EXPECT_GE(paints.count, 1) << "the picture was not painted at the loop's next turn";
 }
 
 TEST_F(ClarivoTest, MovingBetweenDocumentsPostsContextSwitchTwiceFirstWithoutADocument) {

@@ -81,7 +81,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SingleInstanceTest, ASecondProcessHandsItsFilesToTheRunningOneWhichOpensThemASecondLater) {
+TEST_F(SingleInstanceTest, ASecondProcessHandsItsFilesToTheRunningOneWhichOpensThemFromItsLoopAtOnce) {
     SingleInstance running(socketPath_);
     ASSERT_TRUE(running.listen());
     struct stat info {};
@@ -106,9 +106,8 @@ TEST_F(SingleInstanceTest, ASecondProcessHandsItsFilesToTheRunningOneWhichOpensT
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     processEventsUntil([&] { return loop_.pendingCount() == 5; });
-    loop_.advanceBy(0.99);
-    EXPECT_TRUE(opened_.empty());
-    loop_.advanceBy(0.02);
+    EXPECT_TRUE(opened_.empty());  // never inside the socket's handler
+    loop_.advanceBy(0);
     EXPECT_EQ(opened_, (std::vector<std::string>{"/pictures/a b.tiff", cwd + "/relative.jpg",
                                                  "/pictures/\xC3\xA9t\xC3\xA9.png", "/pictures/two\nlines.gif",
                                                  "/pictures/latin1-\xE9t\xE9.jpg"}));

@@ -66,38 +66,48 @@ protected:
 using Tools = ::testing::Types<SharpnessModule, NoiseReductionModule>;
 TYPED_TEST_SUITE(BlurTableModuleTest, Tools);
 
-TYPED_TEST(BlurTableModuleTest, ActivationBlursTheWholePictureOnce) {
+TYPED_TEST(BlurTableModuleTest, ThePreviewBlursWhatItShowsAsACutOfTheBlurredPicture) {
     auto& tool = this->tool;
-    ASSERT_TRUE(tool.blurBitmap());
-    EXPECT_TRUE(samePixels(*tool.blurBitmap(), *blurred(*this->picture)));
-    EXPECT_FALSE(tool.blurViewBitmap());  // cut on the first preview
-
-    const CompactBitmap* whole = tool.blurBitmap().get();
-    this->draw(Rect(2, 1, 6, 4), 6, 4);
-    this->draw(Rect(3, 2, 6, 4), 6, 4);  // scrolled
-    this->draw(Rect(0, 0, 13, 7), 26, 14);  // zoomed in
-    EXPECT_EQ(tool.blurBitmap().get(), whole);
-}
-
-TYPED_TEST(BlurTableModuleTest, ViewCopyIsSharedAtOneToOneAndCutOtherwise) {
-    auto& tool = this->tool;
-    this->drawWhole();
-    EXPECT_EQ(tool.blurViewBitmap(), tool.blurBitmap());
+    EXPECT_FALSE(tool.blurViewBitmap());  // nothing blurred before the first preview
+    const auto blur = blurred(*this->picture);
 
     struct View { Rect rect; int w, h; };
     const View views[] = {
+        {this->picture->frame(), 13, 7},  // the whole picture at 1:1
         {Rect(2, 1, 6, 4), 6, 4},      // a part at 1:1
         {Rect(3, 2, 6, 4), 6, 4},      // scrolled: same size, refilled
         {Rect(0, 0, 13, 7), 26, 14},   // the whole picture zoomed in
         {Rect(0, 0, 13, 7), 7, 4},     // zoomed out
+        {Rect(0, 0, 13, 7), 2, 1},     // to fewer rows than the column pass reaches
         {Rect(-4, -3, 8, 5), 8, 5},    // partly outside
+        {Rect(11, 3, 2, 4), 2, 4},     // at the right edge: its row pass reaches past the end
+        {Rect(1, 1, 0, 0), 3, 2},      // a frame of no size
     };
+    const CompactBitmap* store = nullptr;
+    Size last;
     for (const View& view : views) {
         SCOPED_TRACE(testing::Message() << view.rect.x() << "," << view.rect.y() << " " << view.w << "x" << view.h);
         this->draw(view.rect, view.w, view.h);
         ASSERT_TRUE(tool.blurViewBitmap());
-        EXPECT_NE(tool.blurViewBitmap(), tool.blurBitmap());
-        EXPECT_TRUE(samePixels(*tool.blurViewBitmap(), *tool.blurBitmap()->cutFromRect(view.rect, view.w, view.h)));
+        EXPECT_TRUE(samePixels(*tool.blurViewBitmap(), *blur->cutFromRect(view.rect, view.w, view.h)));
+        if (last == Size{float(view.w), float(view.h)}) {
+            EXPECT_EQ(tool.blurViewBitmap().get(), store);  // kept while scrolling
+        }
+        store = tool.blurViewBitmap().get();
+        last = Size{float(view.w), float(view.h)};
+    }
+}
+
+TYPED_TEST(BlurTableModuleTest, PicturesTooNarrowOrLowForAPassAreBlurredTheOtherWayOnly) {
+    for (const auto& size : {std::pair{2, 6}, std::pair{6, 2}, std::pair{1, 1}, std::pair{3, 3}}) {
+        SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+        auto picture = randomStore(size.first, size.second, 4);
+        this->context.setBitmap(picture);
+        this->tool.contextSwitch();
+        const Rect part(0.5f, 0, float(size.first), float(size.second));
+        this->draw(part, size.first + 1, size.second);
+        ASSERT_TRUE(this->tool.blurViewBitmap());
+        EXPECT_TRUE(samePixels(*this->tool.blurViewBitmap(), *blurred(*picture)->cutFromRect(part, size.first + 1, size.second)));
     }
 }
 
@@ -128,27 +138,29 @@ TYPED_TEST(BlurTableModuleTest, CommitEqualsThePreviewAtOneToOneAndReblurs) {
     tool.commit(nullptr);
     EXPECT_TRUE(samePixels(*this->picture, *preview));
     EXPECT_TRUE(this->context.isEdited());
-    ASSERT_TRUE(tool.blurBitmap());
-    EXPECT_TRUE(samePixels(*tool.blurBitmap(), *blurred(*preview)));  // of the committed picture
+    EXPECT_FALSE(tool.blurViewBitmap());
+    this->drawWhole();
+    ASSERT_TRUE(tool.blurViewBitmap());
+    EXPECT_TRUE(samePixels(*tool.blurViewBitmap(), *blurred(*preview)));  // of the committed picture
     TypeParam fresh;  // and the controls are back at their defaults
     for (int row = 0; row < int(tool.fieldNames().size()); ++row)
         EXPECT_EQ(fieldText(tool, row), fieldText(fresh, row));
 }
 
-TYPED_TEST(BlurTableModuleTest, DeactivationReleasesTheCopiesAndReturnBlursAgain) {
+TYPED_TEST(BlurTableModuleTest, DeactivationGivesTheCopyUpAndReturnBlursAgain) {
     auto& tool = this->tool;
     this->drawWhole();
-    std::weak_ptr<CompactBitmap> old = tool.blurBitmap();
+    std::weak_ptr<CompactBitmap> old = tool.blurViewBitmap();
     tool.inspectorWillEnd(nullptr, tool.inspectorBox());
-    EXPECT_FALSE(tool.blurBitmap());
     EXPECT_FALSE(tool.blurViewBitmap());
-    EXPECT_TRUE(old.expired());
+    EXPECT_FALSE(old.expired());  // given up to the next preview of its size
 
     // Edited meanwhile (another tool committed): the new copy shows the new pixels.
     std::fill_n(this->picture->bitmapData(), 3 * 13, uint8_t(250));
     tool.inspectorDidChangeTo(nullptr, tool.inspectorBox());
-    ASSERT_TRUE(tool.blurBitmap());
-    EXPECT_TRUE(samePixels(*tool.blurBitmap(), *blurred(*this->picture)));
+    this->drawWhole();
+    ASSERT_TRUE(tool.blurViewBitmap());
+    EXPECT_TRUE(samePixels(*tool.blurViewBitmap(), *blurred(*this->picture)));
 }
 
 TYPED_TEST(BlurTableModuleTest, DocumentSwitchBlursTheNewPicture) {
@@ -158,12 +170,15 @@ TYPED_TEST(BlurTableModuleTest, DocumentSwitchBlursTheNewPicture) {
     this->context.setBitmap(other);
     tool.contextSwitch();
     EXPECT_FALSE(tool.blurViewBitmap());
-    ASSERT_TRUE(tool.blurBitmap());
-    EXPECT_TRUE(samePixels(*tool.blurBitmap(), *blurred(*other)));
+    this->draw(other->frame(), 5, 9);
+    ASSERT_TRUE(tool.blurViewBitmap());
+    EXPECT_TRUE(samePixels(*tool.blurViewBitmap(), *blurred(*other)));
 
+    std::weak_ptr<CompactBitmap> old = tool.blurViewBitmap();
     this->context.setBitmap(nullptr);
     tool.contextSwitch();
-    EXPECT_FALSE(tool.blurBitmap());
+    EXPECT_FALSE(tool.blurViewBitmap());
+    EXPECT_TRUE(old.expired());  // no picture: no store kept
     tool.draw();  // no picture: nothing to do, nothing breaks
     EXPECT_FALSE(tool.blurViewBitmap());
 }

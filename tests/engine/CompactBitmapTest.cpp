@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "export/JPEGOutput.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 #include "platform/view/RecordingGraphics.h"
@@ -368,6 +369,21 @@ TEST(CompactBitmap, RGBBitmapsCopiedOrTakenOverGiveTheStoreOfTheRowReader) {
         same(*copied);
         EXPECT_NE(copied->bitmapData(), shared->bitmapData());
         EXPECT_EQ(shared->pixelsWide(), w);
+    }
+}
+
+TEST(CompactBitmap, ARGBJPEGOfAnyWidthIsDecodedStraightIntoTheStore) {
+    for (int w : {5, 8, 9, 100}) {
+        SCOPED_TRACE(w);
+        const Data jpeg = writeJFIFJpgQFactor(*meshedRGB(w, 3, 0, false), 10);
+        auto decoded = BitmapImageRep::initWithData(jpeg);
+        ASSERT_TRUE(decoded);
+        const uint8_t* pixels = decoded->bitmapData();
+        auto expected = CompactBitmap::initWithBitmap(decoded.get());  // copied row by row
+        auto store = CompactBitmap::initTakingBitmap(std::move(decoded));
+        EXPECT_EQ(store->bitmapData(), pixels);
+        const size_t n = size_t(store->bytesPerRow()) * 3;
+        EXPECT_TRUE(std::equal(store->bitmapData(), store->bitmapData() + n, expected->bitmapData()));
     }
 }
 

@@ -131,6 +131,32 @@ TEST(ModuleStores, RecutOnlyOnResizeRefillOnlyOnMove) {
     EXPECT_EQ(preview.module.sourceChanges, 3);
 }
 
+TEST(ModuleStores, TheNextToolPreviewsInTheStoresTheToolBeforeItGaveUpWhileAPictureIsShown) {
+    Preview first(40, 30);
+    first.draw(1, 0, -1e9);
+    const CompactBitmap* given[] = {first.module.source().get(), first.module.destination().get()};
+    std::shared_ptr<CompactBitmap> kept = first.module.destination();  // still held: not given up
+    first.module.moduleWillDeactivate();
+
+    CountingModule next;
+    next.setCurrentBitmap(first.picture);
+    next.setPixelsWide(40);
+    next.setPixelsHigh(30);
+    next.setFrame(first.picture->frame());
+    next.drawAt(Point{0, 0});
+    EXPECT_EQ(next.source().get(), given[0]);
+    EXPECT_NE(next.destination().get(), given[1]);
+    EXPECT_EQ(pixel(*next.destination(), 39, 29)[0], 155);  // the whole view processed
+    EXPECT_EQ(pixel(*next.source(), 0, 0)[0], 100);
+    EXPECT_EQ(next.destination()->frame(), first.picture->frame());
+
+    std::weak_ptr<CompactBitmap> source = next.source();
+    next.moduleWillDeactivate();
+    EXPECT_FALSE(source.expired());  // kept for the next tool
+    next.setCurrentBitmap(nullptr);  // no picture: nothing kept
+    EXPECT_TRUE(source.expired());
+}
+
 TEST(ModuleStores, SettingTheSamePictureDropsTheStoresOnly) {
     Preview preview(10, 10);
     EXPECT_EQ(preview.module.bitmapChanges, 1);

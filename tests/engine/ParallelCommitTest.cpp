@@ -96,7 +96,7 @@ TEST(ParallelCommit, BlurringToolsCommitWithoutACopyOfThePicture) {
     }
 }
 
-TEST(ParallelCommit, TheBlurredCopyIsMadeOnlyWhenAsked) {
+TEST(ParallelCommit, NoBlurredCopyOfThePictureIsMadeAndTheNextPreviewBlursTheCommittedOne) {
     auto picture = randomStore(40, 30, 9);
     std::unique_ptr<Module> tool = ModuleRegistry::makeModule("Sharpness");
     auto& blurring = dynamic_cast<BlurTableModule&>(*tool);
@@ -105,11 +105,16 @@ TEST(ParallelCommit, TheBlurredCopyIsMadeOnlyWhenAsked) {
     context.setModule(tool.get());
     tool->inspectorDidChangeTo(nullptr, nullptr);
     tool->typeIntoField("Strength", "100");
-    tool->commit(nullptr);  // blurs band by band, then owes a copy of the committed picture
+    tool->commit(nullptr);  // blurs band by band
+    EXPECT_FALSE(blurring.blurViewBitmap());
     auto expected = picture->copy();
     expected->performGaussianBlur(2);
-    ASSERT_TRUE(blurring.blurBitmap());
-    EXPECT_TRUE(sameBytes(*blurring.blurBitmap(), *expected));
+    tool->setFrame(picture->frame());
+    tool->setPixelsWide(40);
+    tool->setPixelsHigh(30);
+    tool->draw();
+    ASSERT_TRUE(blurring.blurViewBitmap());
+    EXPECT_TRUE(sameBytes(*blurring.blurViewBitmap(), *expected));
 }
 
 }  // namespace

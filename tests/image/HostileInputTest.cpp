@@ -459,9 +459,10 @@ std::vector<uint32_t> libtiffRGBA(const Data& bytes, uint32_t wide, uint32_t hig
 
 TEST(HostileInput, TIFFLayoutsTheBitmapCannotHoldAsTheyAreReadLikeLibtiffReadsThem) {
     // A 1-bit file of 12-pixel tiles puts its second tile at half a byte; a planar YCbCr JPEG
-    // keeps luma and chroma apart. libtiff's RGBA reader is the judge.
+    // keeps luma and chroma apart. libtiff's RGBA reader is the judge. (Uncompressed, such
+    // tiles are refused: read without a map, libtiff asks for more bytes than a tile holds.)
     auto bits = [](uint32_t x, uint32_t y, int) { return uint8_t((x * 7 + y * 3) % 5 < 2); };
-    Data oddTiles = libtiffFile({24, 5, 1, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_NONE, 16}, bits);
+    Data oddTiles = libtiffFile({24, 5, 1, 1, PHOTOMETRIC_MINISBLACK, PLANARCONFIG_CONTIG, COMPRESSION_LZW, 16}, bits);
     setTag(oddTiles, TIFFTAG_TILEWIDTH, 12);  // the same tile count and sizes, read otherwise
     auto red = [](uint32_t, uint32_t, int s) { return uint8_t(s == 0 ? 76 : s == 1 ? 85 : 255); };
     const Data ycbcr = libtiffFile({16, 16, 8, 3, PHOTOMETRIC_YCBCR, PLANARCONFIG_SEPARATE, COMPRESSION_JPEG, 0}, red);

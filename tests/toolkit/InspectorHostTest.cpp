@@ -53,12 +53,11 @@ TEST(InspectorHost, TakesDropsWithAtLeastOnePictureFile) {
 
 using InspectorHostDrop = OpenedFiles;
 
-TEST_F(InspectorHostDrop, OpensThePictureFilesATenthOfASecondLater) {
+TEST_F(InspectorHostDrop, OpensThePictureFilesFromTheLoopAtOnce) {
     Host host;
     ASSERT_TRUE(host.performDragOperation({"/p/a.tiff", "/p/notes.txt", "/p/b.png"}));
-    loop.advanceBy(0.099);
-    EXPECT_TRUE(opened.empty());
-    loop.advanceBy(0.002);
+    EXPECT_TRUE(opened.empty());  // never inside the drop
+    loop.advanceBy(0);
     EXPECT_EQ(opened, (std::vector<std::string>{"/p/a.tiff", "/p/b.png"}));
 }
 

@@ -97,13 +97,12 @@ protected:
     InspectorView host;
 };
 
-TEST_F(Dropping, ATiffFileIsTakenAsACopyAndOpensATenthOfASecondLater) {
+TEST_F(Dropping, ATiffFileIsTakenAsACopyAndOpensFromTheLoopAtOnce) {
     QMimeData data;
     setFiles(data, {"/p/notes.txt", "/p/picture.tiff"});
     EXPECT_EQ(drag(data), std::make_pair(true, true));
-    loop.advanceBy(0.09);
-    EXPECT_TRUE(opened.empty());
-    loop.advanceBy(0.02);
+    EXPECT_TRUE(opened.empty());  // never inside the drop
+    loop.advanceBy(0);
     EXPECT_EQ(opened, std::vector<std::string>{"/p/picture.tiff"});
 }
 
