@@ -20,7 +20,7 @@ class Module;
 class Pasteboard;
 class QSessionManager;
 class SavePanel;
-class Z7SWindow;
+class DocumentWindow;
 
 // The application object: it makes the seven tools and registers them with the tool inspector,
 // follows the main document window and announces every change as "ContextSwitch", opens,
@@ -103,7 +103,7 @@ public:
 
     ToolInspector& toolInspector() const { return toolInspector_; }
     // The document windows open now, in the order they opened.
-    std::vector<Z7SWindow*> documentWindows() const;
+    std::vector<DocumentWindow*> documentWindows() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,9 +111,9 @@ protected:
 private:
     ImageFile* activeDocument() const;
     bool loadInterface(const std::shared_ptr<ImageFile>& owner);
-    void becameActive(Z7SWindow* window);
-    void newContext(Z7SWindow* window);
-    void noContext(Z7SWindow* window);
+    void becameActive(DocumentWindow* window);
+    void newContext(DocumentWindow* window);
+    void noContext(DocumentWindow* window);
     void updateActions();
     bool saveImageAs(ImageFile* document, bool saveTo);
     SavePanel& savePanel();
@@ -123,8 +123,8 @@ private:
     PreferencesSource preferences_;
     AppReq* previous_;
     std::vector<std::unique_ptr<Module>> modules_;
-    QPointer<Z7SWindow> activeWindow_;
-    std::vector<QPointer<Z7SWindow>> windows_;
+    QPointer<DocumentWindow> activeWindow_;
+    std::vector<QPointer<DocumentWindow>> windows_;
     std::unique_ptr<SavePanel> sp_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<LauncherPanels> launcherPanels_;

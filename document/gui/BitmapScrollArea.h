@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include "document/BitmapScroll.h"
+#include "platform/gui/ActivatingClick.h"
 #include "platform/view/Event.h"
 #include "platform/view/ViewHostInterface.h"
 
@@ -60,4 +61,5 @@ private:
     Point origin_;           // the lower-left corner of the visible rectangle, view coordinates
     bool showing_ = false;   // the scroll bars are being set from origin_
     bool tracking_ = false;  // a press went to the view; its drags and release follow
+    ActivatingClick activatingClick_{this};
 };

@@ -62,6 +62,12 @@ void DesktopFixture::cli(const std::vector<std::string>& arguments) {
     ASSERT_EQ(result.status, 0) << "clarivo-cli failed: " << result.out;
 }
 
+std::vector<std::string> DesktopFixture::tool(const std::string& name, std::vector<std::string> more) {
+    std::vector<std::string> arguments{"--tool", name, "--size", "160x120"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
 Screenshot DesktopFixture::preview(const std::vector<std::string>& arguments, const std::string& in) {
     const std::string out = (work / "expected.tiff").string();
     std::vector<std::string> all{"preview"};
@@ -75,6 +81,20 @@ Screenshot DesktopFixture::preview(const std::vector<std::string>& arguments, co
         return {};
     }
     return Screenshot::fromBitmap(*picture);
+}
+
+std::shared_ptr<CompactBitmap> DesktopFixture::pattern(int width, int height, int seed) {
+    auto picture = CompactBitmap::initWithPixelSize(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = picture->bitmapData() + y * picture->bytesPerRow();
+        for (int x = 0; x < width; ++x) {
+            const int block = (y / 8) * 97 + (x / 8) * 31 + seed;
+            row[3 * x] = uint8_t(40 + (block * 37 + x) % 180);
+            row[3 * x + 1] = uint8_t(30 + (block * 53 + y) % 190);
+            row[3 * x + 2] = uint8_t(20 + (block * 71 + x + y) % 200);
+        }
+    }
+    return picture;
 }
 
 std::string DesktopFixture::writePicture(const std::string& name, const CompactBitmap& picture) {

@@ -9,22 +9,6 @@
 
 namespace {
 
-// A picture whose every 8 × 8 block differs from its neighbours, so that any part of it is
-// found in a screenshot at one place only.
-std::shared_ptr<CompactBitmap> pattern(int width, int height, int seed) {
-    auto picture = CompactBitmap::initWithPixelSize(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = picture->bitmapData() + y * picture->bytesPerRow();
-        for (int x = 0; x < width; ++x) {
-            const int block = (y / 8) * 97 + (x / 8) * 31 + seed;
-            row[3 * x] = uint8_t(40 + (block * 37 + x) % 180);
-            row[3 * x + 1] = uint8_t(30 + (block * 53 + y) % 190);
-            row[3 * x + 2] = uint8_t(20 + (block * 71 + x + y) % 200);
-        }
-    }
-    return picture;
-}
-
 std::string fileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream bytes;
@@ -73,12 +57,6 @@ protected:
             if (waitUntil([&] { return windowShot(alert) == first; }, std::chrono::milliseconds(700))) return tabs;
         }
         return -1;
-    }
-
-    std::vector<std::string> tool(const std::string& name, std::vector<std::string> more = {}) {
-        std::vector<std::string> arguments{"--tool", name, "--size", "160x120"};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        return arguments;
     }
 };
 

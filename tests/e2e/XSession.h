@@ -13,10 +13,15 @@
 // xdotool for keys, mouse and window lookup, xclip for the clipboard, import for screenshots.
 class XSession {
 public:
-    ~XSession() { server_.kill(); }
+    ~XSession() {
+        windowManager_.kill();
+        server_.kill();
+    }
 
     // Starts Xvfb on the first free display from :40 up; on failure `why` says what happened.
     bool start(const std::filesystem::path& folder, std::string& why);
+    // Starts openbox on the display and waits until it manages windows.
+    bool startWindowManager(const std::filesystem::path& folder, std::string& why);
     const std::string& display() const { return display_; }
     // The display, for a program to be run on it.
     Process::Environment environment() const { return {{"DISPLAY", display_}}; }
@@ -41,12 +46,20 @@ public:
     };
     Frame frame(unsigned long window) const;
     bool moveWindow(unsigned long window, int x, int y) const;
+    // The managed windows from the bottom of the stack to the top (the window manager's list).
+    std::vector<unsigned long> stackingOrder() const;
+    // The window the window manager made active; 0 when none is.
+    unsigned long activeWindow() const;
 
     Screenshot screenshot() const;
     // Reads the clipboard as the MIME type; nothing when no owner offers it.
     std::optional<std::string> clipboard(const std::string& type) const;
 
 private:
+    // An X property of the root window as xprop prints it; empty when it is not set.
+    std::string rootProperty(const std::string& name) const;
+
     Process server_;
+    Process windowManager_;
     std::string display_;
 };

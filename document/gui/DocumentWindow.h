@@ -4,18 +4,17 @@
 
 #include <memory>
 
-#include "document/ImageWindow.h"
+#include "document/Z7SWindow.h"
 
 class BitmapScrollArea;
 class ImageFile;
 class Z7SView;
 
 // The document window on the desktop: the scroll view with the zoom chooser and the document
-// view, the title naming the file with the edited mark, Copy, and the prompt before an edited
-// document closes (Save, Don't Save and, unless quitting, Cancel). Frames include the
-// decorations the window system reports. The window deletes itself when closed, and with it
-// its document.
-class Z7SWindow : public QWidget, public ImageWindow {
+// view, the title naming the file with the edited mark, Copy, and the alert of the close
+// prompt. Frames include the decorations the window system reports. The window deletes itself
+// when closed, and with it its document.
+class DocumentWindow : public QWidget, public Z7SWindow {
 public:
     // Makes documents open in these windows.
     static void install();
@@ -23,11 +22,7 @@ public:
     // until the document shows it.
     static bool loadInterface(const std::shared_ptr<ImageFile>& owner);
 
-    // Whether the close prompt offers Cancel; off while the application quits.
-    static void setCanCancel(bool flag) { cancel_ = flag; }
-    static bool canCancel() { return cancel_; }
-
-    ~Z7SWindow() override;
+    ~DocumentWindow() override;
 
     Z7SView* view() const { return view_; }
     BitmapScrollArea* scrollArea() const { return area_; }
@@ -53,21 +48,21 @@ public:
     bool isDocumentEdited() const override;
     void center() override;
     void makeKeyAndOrderFront() override;
-    // Closes at once when not edited; otherwise asks first and saves, closes or stays.
-    void close() override;
+    using Z7SWindow::close;
 
 protected:
+    PromptAnswer runClosePrompt(const ClosePrompt& prompt) override;
+    void closeNow() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
-    Z7SWindow();
-    void closeNow();
+    DocumentWindow();
 
-    static inline bool cancel_ = true;
     BitmapScrollArea* area_;
     Z7SView* view_ = nullptr;
     Size maxSize_{1e6f, 1e6f};
     bool closing_ = false;
+    bool inCloseEvent_ = false;
 };

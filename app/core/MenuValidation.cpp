@@ -1,4 +1,4 @@
-#include "app/MenuValidation.h"
+#include "app/core/MenuValidation.h"
 
 bool validateMenuTag(int tag, bool hasActiveDocument, bool activeDocumentIsRevertable) {
     switch (tag) {
