@@ -135,7 +135,7 @@ TEST_F(SaveBitmapAsTest, ANameWhoseExistenceCannotBeCheckedFailsWithTheReason) {
         std::string typed;
         const char* reason;
     };
-    std::vector<Case> cases{{std::string(254, 'n'), "File name too long"}};  // 259 bytes with ".tiff"
+    std::vector<Case> cases{{std::string(250, 'n') + ".png", "File name too long"}};  // 259 bytes with ".tiff"
     if (::geteuid() != 0) cases.push_back({closed + "/x.png", "Permission denied"});  // root enters anything
     ::chmod(closed.c_str(), 0);
     SavePanel panel("Save As", exportFileTypes());

@@ -78,10 +78,10 @@ TEST(SaveAsName, AsksWhenTheCompletedNameIsTakenAndTheDialogCouldNotHaveAsked) {
 // An existence check that fails asks nobody and throws nothing: the save fails with the reason.
 TEST(SaveAsName, ANameWhoseCheckFailsIsCompletedWithoutAQuestion) {
     TemporaryFolder folder;
-    const std::string long254(254, 'n');
+    const std::string long254 = std::string(250, 'n') + ".png";
     auto name = SaveAsName::complete(folder.path.string(), long254, "jpg");
     ASSERT_TRUE(name);
-    EXPECT_EQ(name->path(), folder.file(long254 + ".jpg"));
+    EXPECT_EQ(name->path(), folder.file(long254 + ".jpg"));  // 258 bytes: too long to check
     EXPECT_FALSE(name->asksBeforeReplacing());
 
     const std::string closed = folder.file("closed");
