@@ -1,14 +1,14 @@
 #include "app/ActionDragView.h"
 
+#include <QCursor>
 #include <QDrag>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 #include "engine/AppReq.h"
 #include "engine/Module.h"
 #include "platform/gui/DragPasteboard.h"
+#include "platform/gui/SlideBack.h"
 #include "toolkit/QVImageRaster.h"
 
 const std::string ActionDragView::actionType = "application/x-clarivo-action";
@@ -68,22 +68,6 @@ void ActionDragView::mousePressEvent(QMouseEvent* event) {
     drag->setMimeData(prepareDragPasteboard());
     drag->setPixmap(pixmap);
     drag->setHotSpot(hotSpot);
-    if (drag->exec(Qt::CopyAction) == Qt::IgnoreAction) slideBack(QCursor::pos(), pixmap, hotSpot);
-}
-
-// The icon glides from where the drag ended back into the well, as a drop nobody takes.
-void ActionDragView::slideBack(const QPoint& from, const QPixmap& pixmap, const QPoint& hotSpot) {
-    auto* ghost = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-    ghost->setAttribute(Qt::WA_TranslucentBackground);
-    ghost->setAttribute(Qt::WA_ShowWithoutActivating);
-    ghost->setAttribute(Qt::WA_DeleteOnClose);
-    ghost->setPixmap(pixmap);
-    ghost->resize(pixmap.size());
-    ghost->move(from - hotSpot);
-    ghost->show();
-    auto* glide = new QPropertyAnimation(ghost, "pos", ghost);
-    glide->setDuration(200);
-    glide->setEndValue(mapToGlobal(imageOrigin()));
-    connect(glide, &QPropertyAnimation::finished, ghost, &QWidget::close);
-    glide->start();
+    if (drag->exec(Qt::CopyAction) == Qt::IgnoreAction)
+        slideBack(pixmap, QCursor::pos() - hotSpot, mapToGlobal(imageOrigin()));
 }

@@ -40,7 +40,6 @@ protected:
 
 private:
     static const QImage& icon();
-    void slideBack(const QPoint& from, const QPixmap& pixmap, const QPoint& hotSpot);
 
     int declaredChangeCount_ = -1;  // of the drag pasteboard, while we own it
 };

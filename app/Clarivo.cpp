@@ -8,7 +8,7 @@
 
 #include "app/CrashReporting.h"
 #include "app/MainMenu.h"
-#include "app/MenuValidation.h"
+#include "app/core/MenuValidation.h"
 #include "app/OpenImagePanel.h"
 #include "app/OpenRecentMenu.h"
 #include "app/RecipePanels.h"
@@ -16,7 +16,7 @@
 #include "document/BitmapView.h"
 #include "document/ImageFile.h"
 #include "document/RecipeStepChange.h"
-#include "document/gui/Z7SWindow.h"
+#include "document/gui/DocumentWindow.h"
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
 #include "export/ExportTypes.h"
@@ -69,7 +69,7 @@ Clarivo::Clarivo(ToolInspector& inspector, PreferencesSource preferences)
 Clarivo::~Clarivo() {
     qApp->removeEventFilter(this);
     activeWindow_ = nullptr;
-    for (const QPointer<Z7SWindow>& window : windows_) delete window.data();
+    for (const QPointer<DocumentWindow>& window : windows_) delete window.data();
     if (Module* module = activeModule()) module->moduleWillDeactivate();
     Workspace::setOpenFileHandler(nullptr);
     ImageFile::setInterfaceLoader(nullptr);
@@ -82,7 +82,7 @@ void Clarivo::awakeFromNib() {
         if (!toolInspector_.addTool(*modules_.back())) log("The tool %s has no box", entry.name.c_str());
     }
     menu_->addTo(toolInspector_.panel());
-    Z7SWindow::setCompanionPanel(toolInspector_.panel());
+    DocumentWindow::setCompanionPanel(toolInspector_.panel());
     // The program runs while a document or the inspector is open.
     toolInspector_.panel()->setAttribute(Qt::WA_QuitOnClose, true);
     toolInspector_.setInspectorIndex(0);
@@ -112,18 +112,18 @@ bool Clarivo::loadFile(const std::string& path) {
 bool Clarivo::loadInterface(const std::shared_ptr<ImageFile>& owner) {
     // Documents read the display preferences from their first redraw on.
     preferences_();
-    if (!Z7SWindow::loadInterface(owner)) return false;
-    auto* window = dynamic_cast<Z7SWindow*>(owner->window());
+    if (!DocumentWindow::loadInterface(owner)) return false;
+    auto* window = dynamic_cast<DocumentWindow*>(owner->window());
     if (!window) return false;
     menu_->addTo(window);
-    std::erase_if(windows_, [](const QPointer<Z7SWindow>& w) { return w.isNull(); });
+    std::erase_if(windows_, [](const QPointer<DocumentWindow>& w) { return w.isNull(); });
     windows_.emplace_back(window);
     return true;
 }
 
-std::vector<Z7SWindow*> Clarivo::documentWindows() const {
-    std::vector<Z7SWindow*> open;
-    for (const QPointer<Z7SWindow>& window : windows_)
+std::vector<DocumentWindow*> Clarivo::documentWindows() const {
+    std::vector<DocumentWindow*> open;
+    for (const QPointer<DocumentWindow>& window : windows_)
         if (window && window->isVisible()) open.push_back(window);
     return open;
 }
@@ -136,7 +136,7 @@ bool Clarivo::eventFilter(QObject* watched, QEvent* event) {
         terminate();
         return true;
     case QEvent::WindowActivate:
-        if (auto* window = dynamic_cast<Z7SWindow*>(watched)) becameActive(window);
+        if (auto* window = dynamic_cast<DocumentWindow*>(watched)) becameActive(window);
         return false;
     case QEvent::Hide:
         // Compared, never used: a hidden window may be on its way out.
@@ -146,19 +146,19 @@ bool Clarivo::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void Clarivo::becameActive(Z7SWindow* window) {
+void Clarivo::becameActive(DocumentWindow* window) {
     if (window == activeWindow_) return;
     if (activeWindow_) noContext(activeWindow_);
     newContext(window);
 }
 
-void Clarivo::newContext(Z7SWindow* window) {
+void Clarivo::newContext(DocumentWindow* window) {
     activeWindow_ = window;
     NotificationCenter::defaultCenter().postNotification("ContextSwitch", window);
     updateActions();
 }
 
-void Clarivo::noContext(Z7SWindow* window) {
+void Clarivo::noContext(DocumentWindow* window) {
     activeWindow_ = nullptr;
     NotificationCenter::defaultCenter().postNotification("ContextSwitch", window);
     updateActions();
@@ -256,7 +256,7 @@ bool Clarivo::saveImageAs(ImageFile* document, bool saveTo) {
 }
 
 SavePanel& Clarivo::savePanel() {
-    if (!sp_) sp_ = std::make_unique<SavePanel>(localizedString("SaveAs"));
+    if (!sp_) sp_ = std::make_unique<SavePanel>(localizedString("SaveAs"), exportFileTypes());
     return *sp_;
 }
 
@@ -272,7 +272,7 @@ void Clarivo::terminate() {
 
 bool Clarivo::applicationShouldTerminate() {
     Z7SWindow::setCanCancel(false);
-    const std::vector<Z7SWindow*> windows = documentWindows();
+    const std::vector<DocumentWindow*> windows = documentWindows();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) (*window)->close();
     if (documentWindows().empty()) return true;
     Z7SWindow::setCanCancel(true);

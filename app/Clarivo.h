@@ -21,7 +21,7 @@ class Module;
 class Pasteboard;
 class QSessionManager;
 class SavePanel;
-class Z7SWindow;
+class DocumentWindow;
 
 // The application object: it makes the seven tools and registers them with the tool inspector,
 // follows the main document window and announces every change as "ContextSwitch", opens,
@@ -115,7 +115,7 @@ public:
     // File › Open Recent, which every file opened or saved goes to.
     OpenRecentMenu& openRecent() const { return *recent_; }
     // The document windows open now, in the order they opened.
-    std::vector<Z7SWindow*> documentWindows() const;
+    std::vector<DocumentWindow*> documentWindows() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,9 +123,9 @@ protected:
 private:
     ImageFile* activeDocument() const;
     bool loadInterface(const std::shared_ptr<ImageFile>& owner);
-    void becameActive(Z7SWindow* window);
-    void newContext(Z7SWindow* window);
-    void noContext(Z7SWindow* window);
+    void becameActive(DocumentWindow* window);
+    void newContext(DocumentWindow* window);
+    void noContext(DocumentWindow* window);
     void updateActions();
     bool saveImageAs(ImageFile* document, bool saveTo);
     SavePanel& savePanel();
@@ -135,8 +135,8 @@ private:
     PreferencesSource preferences_;
     AppReq* previous_;
     std::vector<std::unique_ptr<Module>> modules_;
-    QPointer<Z7SWindow> activeWindow_;
-    std::vector<QPointer<Z7SWindow>> windows_;
+    QPointer<DocumentWindow> activeWindow_;
+    std::vector<QPointer<DocumentWindow>> windows_;
     std::unique_ptr<SavePanel> sp_;
     std::unique_ptr<OpenRecentMenu> recent_;
     std::unique_ptr<MainMenu> menu_;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/MenuValidation.h"
+#include "app/core/MenuValidation.h"
 
 class Clarivo;
 class QAction;

@@ -2,13 +2,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/gui/SavePanel.h"
 
 class CompactBitmap;
-class SavePanel;
 
 // The pixel store written to the path in the export type, through a platform bitmap sharing
 // its pixels, atomically; false (the old file intact, one line in the log) when it fails.
 bool saveBitmap(const CompactBitmap& bitmap, const std::string& path, int exportType);
+
+// The six export types as the Save panel's file types, in code order.
+std::vector<SavePanel::FileType> exportFileTypes();
 
 // Save As and Save To of a document's pixel store: preselects the type a plain Save would use
 // (TIFF with LZW when there is none), stops without a pixel store, runs the panel in the folder

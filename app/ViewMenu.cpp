@@ -7,7 +7,7 @@
 
 #include "app/Clarivo.h"
 #include "document/ImageFile.h"
-#include "document/gui/Z7SWindow.h"
+#include "document/gui/DocumentWindow.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void ViewMenu::setEnabled(bool hasDocument) {
     for (QAction* action : actions_) action->setEnabled(hasDocument);
 }
 
-Z7SWindow* ViewMenu::window() const { return dynamic_cast<Z7SWindow*>(application_.documentWindow()); }
+DocumentWindow* ViewMenu::window() const { return dynamic_cast<DocumentWindow*>(application_.documentWindow()); }
 
 ImageFile* ViewMenu::document() const { return window() ? window()->document() : nullptr; }
 
@@ -70,5 +70,5 @@ void ViewMenu::actualSize() {
 }
 
 void ViewMenu::fullScreen() {
-    if (Z7SWindow* window = this->window()) window->setFullScreen(!window->isFullScreen());
+    if (DocumentWindow* window = this->window()) window->setFullScreen(!window->isFullScreen());
 }

@@ -8,7 +8,7 @@ class ImageFile;
 class QAction;
 class QMenu;
 class QMenuBar;
-class Z7SWindow;
+class DocumentWindow;
 
 // The View menu of every window, acting on the document window in front: Zoom In (Ctrl++ and
 // Ctrl+=) and Zoom Out (Ctrl+-) step through the zoom chooser's factors keeping the middle,
@@ -24,7 +24,7 @@ public:
 
 private:
     QAction* make(const QString& text, const QList<QKeySequence>& keys, void (ViewMenu::*work)());
-    Z7SWindow* window() const;
+    DocumentWindow* window() const;
     ImageFile* document() const;
     void zoomIn();
     void zoomOut();

@@ -1,6 +1,7 @@
 # clarivo_collect_sources(VAR CORE|GUI dir...)
 # CORE takes every .cpp of the folders outside their gui/ subfolders; GUI takes platform/gui
-# and app whole and only the gui/ subfolders of the others.
+# and app whole but app/core/ (the application's rules that need no Qt), and only the gui/
+# subfolders of the others.
 function(clarivo_collect_sources var kind)
   set(result)
   foreach(dir ${ARGN})
@@ -10,7 +11,9 @@ function(clarivo_collect_sources var kind)
       if(rel STREQUAL "app/main.cpp")
         continue()  # the entry point of the clarivo program
       endif()
-      if(rel MATCHES "^(platform/gui|app)/")
+      if(rel MATCHES "^app/core/")
+        set(is_gui FALSE)
+      elseif(rel MATCHES "^(platform/gui|app)/")
         set(is_gui TRUE)
       elseif(rel MATCHES "/gui/")
         set(is_gui TRUE)

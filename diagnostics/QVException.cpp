@@ -2,6 +2,7 @@
 
 #include "diagnostics/CrashLog.h"
 #include "diagnostics/QVError.h"
+#include "platform/foundation/Log.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -54,7 +55,12 @@ void QVException::raise() {
     std::terminate();  // only an override of throwSelf that returns gets here
 }
 
-void QVException::throwSelf() const { throw *this; }
+void QVException::throwSelf() const {
+    if (typeid(*this) != typeid(QVException))
+        log("Error: %s has no throwSelf of its own and is thrown as a plain QVException",
+            demangled(typeid(*this).name()).c_str());
+    throw *this;
+}
 
 void QVException::initialize() {
     ExceptionState& s = state();

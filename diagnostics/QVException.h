@@ -8,6 +8,19 @@
 // An exception with a name and a reason, and the process-wide state of exception reporting:
 // the crash alert's texts, whether every exception is reported when raised, and the handler
 // of exceptions nobody catches (a std::terminate handler).
+//
+// A class of its own derives through QVExceptionOf, which throws it as that class:
+//
+//     class IndexException : public QVExceptionOf<IndexException> {
+//     public:
+//         explicit IndexException(int index)
+//             : QVExceptionOf("NSRangeException", "index beyond bounds"), index_(index) {}
+//         int index() const { return index_; }
+//     private:
+//         int index_;
+//     };
+//
+//     IndexException(3).raise();  // caught by a handler of IndexException, index 3 and all
 class QVException : public std::exception {
 public:
     // Runs the crash alert: title, message, default button, alternate button. Answers true
@@ -43,14 +56,23 @@ public:
     static void setAlertPanel(AlertPanel panel);
 
 protected:
-    // Throws a copy of this object. Every class derived from QVException overrides it with
-    // `throw *this;`, so that a raise reaches the handlers of its own class with its state.
+    // Throws a copy of this object as its own class; QVExceptionOf implements it. Reached by
+    // an object of a derived class that does not, it logs an error naming that class, whose
+    // state is then cut off: the copy thrown is a plain QVException.
     [[noreturn]] virtual void throwSelf() const;
 
 private:
     std::string name_;
     std::string reason_;
     bool reported_ = false;
+};
+
+// The base of an exception class of one's own: raise() throws it as Derived, state and all.
+template <class Derived>
+class QVExceptionOf : public QVException {
+protected:
+    using QVException::QVException;
+    [[noreturn]] void throwSelf() const override { throw static_cast<const Derived&>(*this); }
 };
 
 // Logs the exception (its name, and its description) with a backtrace, then shows the crash

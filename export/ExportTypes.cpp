@@ -100,12 +100,6 @@ const char* requiredFileTypeForExportType(int exportType) {
     return exportType == 5 ? "jpg" : "tiff";
 }
 
-std::string fileNameWithRequiredType(const std::string& name, const std::string& type) {
-    const std::string suffix = "." + type;
-    const bool hasIt = name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-    return hasIt ? name : name + suffix;
-}
-
 int prudentExportTypeForFile(const std::string& path, int compression, float factor) {
     const size_t dot = path.find_last_of("./");
     const std::string extension = dot != std::string::npos && path[dot] == '.' ? path.substr(dot + 1) : "";

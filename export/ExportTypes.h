@@ -9,6 +9,7 @@ class BitmapImageRep;
 // The six file forms a document is saved or exported in, by code:
 //   0 TIFF uncompressed, 1 TIFF LZW, 2 TIFF JPEG (factor 10), 3 EPS Level 1 (hexadecimal),
 //   4 EPS with DCT data (quality 75), 5 JFIF (quality 75).
+constexpr int exportTypeCount = 6;
 // The file contents for a code; no data for any other code or when the writer fails. TIFF
 // and JPEG carry the bitmap's metadata (see ImageMetadata::writeInto); when it cannot be
 // written there is no data either, with the reason in error (or, without error, the log).
@@ -27,9 +28,6 @@ bool saveBitmap(const BitmapImageRep& bitmap, const std::string& path, int expor
 // The extension a file of the type must have: "eps" for 3 and 4, "jpg" for 5, "tiff" for
 // every other code.
 const char* requiredFileTypeForExportType(int exportType);
-// The name with "." and the type appended unless it already ends with them (compared
-// case-sensitively, as a plain Save reads the extension back).
-std::string fileNameWithRequiredType(const std::string& name, const std::string& type);
 
 // The type a plain Save chooses for a picture read from path with that compression and factor,
 // by the extension (compared case-sensitively): "tiff" by the compression, "jpg" JFIF, "eps"

@@ -17,13 +17,13 @@ public:
     static QVColorDrag* current();
     static void setCurrent(QVColorDrag* drag);
 
-    // Drags the colour's swatch from the view, centred on the event's location. The swatch
-    // never slides back, asked for or not: the desktop's drags have no slide-back. False when
-    // no drag is installed.
+    // Drags the colour's swatch from the view, centred on the event's location; with
+    // slide-back a swatch nobody takes glides back to where it started. False when no drag is
+    // installed.
     static bool dragColor(const Color& color, const Event& event, View& view, bool slideBack);
 
 protected:
     // Runs the drag of the image placed with its lower-left corner at the point (in the
     // view's coordinates), carrying the colour.
-    virtual void dragImage(const Raster& image, Point at, View& view, const Color& color) = 0;
+    virtual void dragImage(const Raster& image, Point at, View& view, const Color& color, bool slideBack) = 0;
 };

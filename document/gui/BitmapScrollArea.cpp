@@ -148,7 +148,7 @@ void BitmapScrollArea::mousePressEvent(QMouseEvent* event) {
     if (!view_ || event->button() != Qt::LeftButton) return;
     const Event e = mouseEvent(*event, Event::LeftMouseDown);
     // The press that activates an inactive window only activates it.
-    if (!isActiveWindow() && !view_->acceptsFirstMouse(&e)) {
+    if (activatingClick_.isActivatingPress() && !view_->acceptsFirstMouse(&e)) {
         activateWindow();
         return;
     }

@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include "document/BitmapScroll.h"
+#include "platform/gui/ActivatingClick.h"
 #include "platform/view/Event.h"
 #include "platform/view/ViewHostInterface.h"
 
@@ -68,4 +69,5 @@ private:
     bool tracking_ = false;  // a press went to the view; its drags and release follow
     int wheelZoom_ = 0;      // the Ctrl+wheel turn not yet used, in eighths of a degree
     double pinch_ = 0;       // the pinch not yet used
+    ActivatingClick activatingClick_{this};
 };

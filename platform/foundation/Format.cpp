@@ -20,3 +20,9 @@ std::string format(const char* fmt, ...) {
     va_end(args);
     return text;
 }
+
+std::string formatWithObject(const std::string& fmt, const std::string& text) {
+    std::string result = fmt;
+    if (const size_t at = result.find("%@"); at != std::string::npos) result.replace(at, 2, text);
+    return result;
+}

@@ -6,36 +6,31 @@
 
 #include <filesystem>
 
-#include "export/ExportTypes.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/SaveAsName.h"
 #include "platform/gui/AlertPanel.h"
 
 namespace {
-
-constexpr int exportTypeCount = 6;
 
 SavePanel::Answerer& answerer() {
     static SavePanel::Answerer current;
     return current;
 }
 
-std::vector<std::string> exportNameFilters() {
-    std::vector<std::string> filters;
-    for (int type = 0; type < exportTypeCount; ++type)
-        filters.push_back(std::string(exportTypeName(type)) + " (*." + requiredFileTypeForExportType(type) + ")");
-    return filters;
-}
+std::string text(const std::string& key) { return Bundle::mainBundle().localizedString(key); }
+
+// The index when the list has it, else the first.
+int indexIn(qsizetype index, size_t count) { return index >= 0 && size_t(index) < count ? int(index) : 0; }
 
 }  // namespace
 
-SavePanel::SavePanel(std::string title) : title_(std::move(title)) { setExportType(0); }
+SavePanel::SavePanel(std::string title, std::vector<FileType> fileTypes)
+    : title_(std::move(title)), fileTypes_(std::move(fileTypes)) {}
 
 void SavePanel::setAnswerer(Answerer replacement) { answerer() = std::move(replacement); }
 
-void SavePanel::setExportType(int exportType) {
-    exportType_ = exportType >= 0 && exportType < exportTypeCount ? exportType : 1;
-}
-
-std::string SavePanel::requiredFileType() const { return requiredFileTypeForExportType(exportType_); }
+void SavePanel::setFileType(int index) { fileType_ = indexIn(index, fileTypes_.size()); }
 
 bool SavePanel::runModal(const std::string& directory, const std::string& name) {
     Request request;
@@ -43,27 +38,23 @@ bool SavePanel::runModal(const std::string& directory, const std::string& name) 
     request.directory = !directory.empty() ? directory
                         : !lastDirectory_.empty() ? lastDirectory_ : QDir::homePath().toStdString();
     request.proposedName = name;
-    request.nameFilters = exportNameFilters();
-    request.selectedFilter = exportType_;
+    for (const FileType& type : fileTypes_) request.nameFilters.push_back(type.name + " (*." + type.extension + ")");
+    request.selectedFilter = fileType_;
 
-    std::optional<Answer> answer = ask(request);
-    if (!answer || answer->path.empty()) return false;
-    setExportType(answer->selectedFilter);
-    const std::string chosen = (std::filesystem::path(request.directory) / answer->path).lexically_normal().string();
-    const std::string completed = fileNameWithRequiredType(chosen, requiredFileType());
-    // The dialog adds the extension to a name without one and asks about replacing that file
-    // itself; a name with another extension gets it only here, so the question is asked here.
-    const bool completedHere = completed != chosen && std::filesystem::path(chosen).has_extension();
-    if (completedHere && std::filesystem::exists(completed) && !confirmReplacing(completed)) return false;
-    filename_ = completed;
+    const std::optional<Answer> answer = ask(request);
+    if (!answer) return false;
+    setFileType(answer->selectedFilter);
+    const std::optional<SaveAsName> chosen = SaveAsName::complete(request.directory, answer->path, requiredFileType());
+    if (!chosen || (chosen->asksBeforeReplacing() && !confirmReplacing(chosen->path()))) return false;
+    filename_ = chosen->path();
     lastDirectory_ = std::filesystem::path(filename_).parent_path().string();
     return true;
 }
 
 bool SavePanel::confirmReplacing(const std::string& path) const {
     const std::string name = std::filesystem::path(path).filename().string();
-    return AlertPanel::run({title_, "\"" + name + "\" already exists. Do you want to replace it?", "Replace",
-                            "Cancel", ""}) == AlertPanel::Answer::Default;
+    return AlertPanel::run({title_, formatWithObject(text("REPLACE1"), name), text("REPLACE2"), text("REPLACE3"), ""}) ==
+           AlertPanel::Answer::Default;
 }
 
 std::optional<SavePanel::Answer> SavePanel::ask(const Request& request) const {
@@ -78,11 +69,12 @@ std::optional<SavePanel::Answer> SavePanel::ask(const Request& request) const {
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(request.selectedFilter));
     // The dialog appends the required extension itself before it asks about replacing a file.
-    auto suffixOf = [](int type) { return QString(requiredFileTypeForExportType(type)); };
+    auto suffixOf = [this](qsizetype filter) {
+        return QString::fromStdString(fileTypes_[indexIn(filter, fileTypes_.size())].extension);
+    };
     dialog.setDefaultSuffix(suffixOf(request.selectedFilter));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        dialog.setDefaultSuffix(suffixOf(static_cast<int>(filters.indexOf(filter))));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filters.indexOf(filter))); });
     dialog.selectFile(QString::fromStdString(request.proposedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return Answer{dialog.selectedFiles().first().toStdString(),

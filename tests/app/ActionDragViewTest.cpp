@@ -13,15 +13,9 @@
 #include "engine/Module.h"
 #include "engine/ModuleRegistry.h"
 #include "platform/foundation/PropertyListParser.h"
+#include "support/UndatedDescription.h"
 
 namespace {
-
-// The description without its time stamp, which moves on by the second.
-std::string undated(std::string description) {
-    const size_t start = description.find("    UpdateTime = ");
-    if (start != std::string::npos) description.erase(start, description.find('\n', start) + 1 - start);
-    return description;
-}
 
 std::string text(const QByteArray& bytes) { return std::string(bytes.constData(), size_t(bytes.size())); }
 

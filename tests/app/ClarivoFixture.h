@@ -16,7 +16,7 @@
 #include "app/SaveBitmapAs.h"
 #include "document/ImageFile.h"
 #include "document/Z7SView.h"
-#include "document/gui/Z7SWindow.h"
+#include "document/gui/DocumentWindow.h"
 #include "engine/CompactBitmap.h"
 #include "engine/Module.h"
 #include "foundation/TemporaryFolder.h"
@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         AlertPanel::setAnswerer({});
         SavePanel::setAnswerer({});
-        for (Z7SWindow* window : app.documentWindows()) window->document()->close();
+        for (DocumentWindow* window : app.documentWindows()) window->document()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RunLoop::setCurrent(nullptr);
     }
@@ -61,7 +61,7 @@ protected:
         EXPECT_TRUE(saveBitmap(*picture, path, 1));
         return path;
     }
-    static void makeMain(Z7SWindow* window) {
+    static void makeMain(DocumentWindow* window) {
         QApplication::setActiveWindow(window);
         QCoreApplication::processEvents();
     }
@@ -79,7 +79,7 @@ protected:
         if (!app.loadFile(path)) return nullptr;
         runRenderings([&] { return app.documentWindows().size() == before; });
         if (app.documentWindows().size() == before) return nullptr;
-        Z7SWindow* window = app.documentWindows().back();
+        DocumentWindow* window = app.documentWindows().back();
         makeMain(window);
         return window->document();
     }
@@ -109,7 +109,7 @@ protected:
         return nullptr;
     }
     static std::string title(const ImageFile& document) {
-        return static_cast<Z7SWindow*>(document.window())->windowFilePath().toStdString();
+        return static_cast<DocumentWindow*>(document.window())->windowFilePath().toStdString();
     }
     static bool edited(const ImageFile& document) { return document.window()->isDocumentEdited(); }
     // A committed adjustment of the main document: its pixels change and its window is edited.

@@ -15,6 +15,7 @@
 #include "platform/foundation/ManualRunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Workspace.h"
+#include "support/UndatedDescription.h"
 #include "toolkit/gui/FloatSwitchPanel.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(ClarivoTest, StartUpRegistersTheSevenToolsInOrderShowsBrightnessAndAnswer
     EXPECT_TRUE(inspector.panel()->isVisible());
     inspector.chooserButton(1)->click();
     ASSERT_TRUE(dynamic_cast<LevelsModule*>(app.activeModule()));
-    EXPECT_EQ(app.lumoraActionRepresentation(), app.activeModule()->lumoraActionRepresentation());
+    EXPECT_EQ(undated(app.lumoraActionRepresentation()), undated(app.activeModule()->lumoraActionRepresentation()));
     EXPECT_FALSE(app.lumoraActionRepresentation().empty());
 
     EXPECT_EQ(app.documentWindow(), nullptr);
@@ -113,12 +114,12 @@ TEST_F(ClarivoTest, MovingBetweenDocumentsPostsContextSwitchTwiceFirstWithoutADo
     NotificationCenter::defaultCenter().addObserver(this, "ContextSwitch", nullptr, [&](const Notification& n) {
         posts.push_back({n.object, app.activeImageFile()});
     });
-    makeMain(static_cast<Z7SWindow*>(a->window()));
+    makeMain(static_cast<DocumentWindow*>(a->window()));
     NotificationCenter::defaultCenter().removeObserver(this);
     ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(posts[0].object, static_cast<Z7SWindow*>(b->window()));
+    EXPECT_EQ(posts[0].object, static_cast<DocumentWindow*>(b->window()));
     EXPECT_EQ(posts[0].active, nullptr);
-    EXPECT_EQ(posts[1].object, static_cast<Z7SWindow*>(a->window()));
+    EXPECT_EQ(posts[1].object, static_cast<DocumentWindow*>(a->window()));
     EXPECT_EQ(posts[1].active, a);
     EXPECT_EQ(app.activeModule()->currentBitmap(), a->bitmap());
     EXPECT_EQ(app.zoom(), a->zoom());
@@ -156,11 +157,11 @@ TEST_F(ClarivoTest, MenusFollowTheActiveDocumentOnEveryWindow) {
     ImageFile* file = open(pictureFile("a.tiff"));
     ASSERT_TRUE(file);
     check(panel, &Case::fileDocument, "with a file");
-    check(static_cast<Z7SWindow*>(file->window()), &Case::fileDocument, "in the document's window");
+    check(static_cast<DocumentWindow*>(file->window()), &Case::fileDocument, "in the document's window");
 
     std::shared_ptr<ImageFile> clipboard = clipboardDocument(pictureFile("c.tiff"));
     ASSERT_TRUE(clipboard);
-    makeMain(static_cast<Z7SWindow*>(clipboard->window()));
+    makeMain(static_cast<DocumentWindow*>(clipboard->window()));
     check(panel, &Case::clipboardDocument, "with a clipboard picture");
 
     // The standard keys, and the Tools menu with the inspector's actions.
@@ -168,7 +169,7 @@ TEST_F(ClarivoTest, MenusFollowTheActiveDocumentOnEveryWindow) {
     EXPECT_EQ(entry(panel, "File", "Save")->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(entry(panel, "File", "Save As…")->shortcut(), QKeySequence("Ctrl+Shift+S"));
     EXPECT_EQ(entry(panel, "File", "Quit")->shortcut(), QKeySequence("Ctrl+Q"));
-    auto* window = static_cast<Z7SWindow*>(clipboard->window());
+    auto* window = static_cast<DocumentWindow*>(clipboard->window());
     EXPECT_EQ(entry(window, "File", "Close")->shortcut(), QKeySequence(QKeySequence::Close));
     EXPECT_EQ(entry(window, "Edit", "Copy")->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_EQ(entry(window, "Tools", "Saturation"), inspector.toolActions()[3]);
@@ -180,7 +181,7 @@ TEST_F(ClarivoTest, MenusFollowTheActiveDocumentOnEveryWindow) {
 TEST_F(ClarivoTest, ADocumentWindowWithItsMenuBarShowsTheWholePicture) {
     ImageFile* document = open(pictureFile("a.tiff"));
     ASSERT_TRUE(document);
-    auto* window = static_cast<Z7SWindow*>(document->window());
+    auto* window = static_cast<DocumentWindow*>(document->window());
     ASSERT_TRUE(window->layout()->menuBar());
     // The window's smallest size is larger than the picture; the view fills the viewport.
     const QSize viewport = window->scrollArea()->viewport()->size();
@@ -264,7 +265,7 @@ TEST_F(ClarivoTest, TheClipboardDocumentIsUntitledAndItsSaveRunsSaveAs) {
     EXPECT_EQ(title(*document), "Untitled Picture");
     EXPECT_FALSE(document->isRevertable());
     EXPECT_EQ(app.prudentExportTypeForFile(*document), -1);
-    makeMain(static_cast<Z7SWindow*>(document->window()));
+    makeMain(static_cast<DocumentWindow*>(document->window()));
     QAction* revert = entry(inspector.panel(), "File", "Revert");
     EXPECT_FALSE(revert->isEnabled());
 

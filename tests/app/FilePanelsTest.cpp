@@ -1,5 +1,7 @@
 #include "app/OpenImagePanel.h"
+#include "app/SaveBitmapAs.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Format.h"
 #include "platform/gui/AlertPanel.h"
 #include "platform/gui/OpenPanel.h"
 #include "platform/gui/SavePanel.h"
@@ -71,8 +73,8 @@ TEST(OpenPanel, TheRealDialogOffersUpperCaseNamesAndAnswersTheChosenFiles) {
 }
 
 TEST_F(SavePanelTest, OffersTheSixTypesAndGivesTheNameTheChosenTypesExtension) {
-    SavePanel panel("Save As");
-    panel.setExportType(5);
+    SavePanel panel("Save As", exportFileTypes());
+    panel.setFileType(5);
     EXPECT_EQ(panel.requiredFileType(), "jpg");
     struct Case {
         const char* typed;
@@ -89,7 +91,7 @@ TEST_F(SavePanelTest, OffersTheSixTypesAndGivesTheNameTheChosenTypesExtension) {
         answer(c.typed, c.filter);
         ASSERT_TRUE(panel.runModal("/p", "a"));
         EXPECT_EQ(panel.filename(), c.expected);
-        EXPECT_EQ(panel.exportType(), c.filter);
+        EXPECT_EQ(panel.fileType(), c.filter);
         EXPECT_EQ(panel.requiredFileType(), c.extension);
     }
     ASSERT_FALSE(requests.empty());
@@ -107,29 +109,43 @@ TEST_F(SavePanelTest, AnExistingFileTheExtensionLeadsToIsReplacedOnlyWhenTheUser
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("clarivo-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "a.jpg.tiff") << "kept";
-    SavePanel panel("Save As");
+    std::ofstream(folder / ".hidden.jpg") << "kept";
+    SavePanel panel("Save As", exportFileTypes());
     std::vector<AlertPanel::Request> asked;
-    for (const AlertPanel::Answer choice : {AlertPanel::Answer::Alternate, AlertPanel::Answer::Default}) {
-        AlertPanel::setAnswerer([&](const AlertPanel::Request& request) {
-            asked.push_back(request);
-            return choice;
-        });
-        answer((folder / "a.jpg").string(), 0);  // TIFF chosen: the name becomes a.jpg.tiff
-        EXPECT_EQ(panel.runModal(folder.string(), "a"), choice == AlertPanel::Answer::Default);
+    struct Case {
+        const char* typed;
+        int filter;
+    };
+    // TIFF chosen: a.jpg becomes a.jpg.tiff; JPEG chosen: the dot-file .hidden becomes .hidden.jpg.
+    for (const Case c : {Case{"a.jpg", 0}, {".hidden", 5}}) {
+        for (const AlertPanel::Answer choice : {AlertPanel::Answer::Alternate, AlertPanel::Answer::Default}) {
+            AlertPanel::setAnswerer([&](const AlertPanel::Request& request) {
+                asked.push_back(request);
+                return choice;
+            });
+            answer((folder / c.typed).string(), c.filter);
+            EXPECT_EQ(panel.runModal(folder.string(), "a"), choice == AlertPanel::Answer::Default) << c.typed;
+        }
     }
     answer((folder / "new").string(), 0);  // nothing there: nobody is asked
     EXPECT_TRUE(panel.runModal(folder.string(), "a"));
     AlertPanel::setAnswerer({});
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[0].message.find("a.jpg.tiff"), std::string::npos);
+    ASSERT_EQ(asked.size(), 4u);
+    const Bundle& texts = Bundle::mainBundle();
+    EXPECT_EQ(asked[0].title, "Save As");
+    EXPECT_EQ(asked[0].message, "\"a.jpg.tiff\" already exists. Do you want to replace it?");
+    EXPECT_EQ(asked[0].message, formatWithObject(texts.localizedString("REPLACE1"), "a.jpg.tiff"));
+    EXPECT_EQ(asked[0].defaultButton, texts.localizedString("REPLACE2"));
     EXPECT_EQ(asked[0].defaultButton, "Replace");
+    EXPECT_EQ(asked[0].alternateButton, texts.localizedString("REPLACE3"));
+    EXPECT_EQ(asked[2].message, formatWithObject(texts.localizedString("REPLACE1"), ".hidden.jpg"));
 }
 
 TEST_F(SavePanelTest, RemembersItsFolderForTheRunAndCancelChoosesNothing) {
-    SavePanel panel("Save As");
-    panel.setExportType(-1);
-    EXPECT_EQ(panel.exportType(), 1);  // a file without a type of its own: TIFF with LZW
+    SavePanel panel("Save As", exportFileTypes());
+    panel.setFileType(6);
+    EXPECT_EQ(panel.fileType(), 0);  // a type it does not offer: the first
 
     answer("b", 1);  // a name typed without a folder lands in the panel's folder
     ASSERT_TRUE(panel.runModal("", "Pasted"));
@@ -150,8 +166,8 @@ TEST_F(SavePanelTest, RemembersItsFolderForTheRunAndCancelChoosesNothing) {
 // The real dialog: choosing a filter changes the type, and the typed name gets its extension.
 TEST_F(SavePanelTest, TheRealDialogTakesTheFilterChosenInIt) {
     QString folder = QDir::tempPath();
-    SavePanel panel("Save As");
-    panel.setExportType(1);
+    SavePanel panel("Save As", exportFileTypes());
+    panel.setFileType(1);
     QStringList filters;
     QString selectedAtStart;
     whileDialogIsShown([&](QFileDialog& dialog) {
@@ -165,6 +181,6 @@ TEST_F(SavePanelTest, TheRealDialogTakesTheFilterChosenInIt) {
     ASSERT_TRUE(panel.runModal(folder.toStdString(), "proposed"));
     EXPECT_EQ(filters.size(), 6);
     EXPECT_EQ(selectedAtStart, "TIFF with LZW (*.tiff)");
-    EXPECT_EQ(panel.exportType(), 3);
+    EXPECT_EQ(panel.fileType(), 3);
     EXPECT_EQ(panel.filename(), (folder + "/clarivo-panel-test.eps").toStdString());
 }

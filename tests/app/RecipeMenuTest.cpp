@@ -23,7 +23,7 @@ protected:
             return path;
         });
     }
-    static QWidget* windowOf(const ImageFile& document) { return static_cast<Z7SWindow*>(document.window()); }
+    static QWidget* windowOf(const ImageFile& document) { return static_cast<DocumentWindow*>(document.window()); }
     std::vector<RecipePanels::Request> recipePanels;
 };
 
@@ -104,7 +104,7 @@ TEST_F(RecipeMenu, RevertStartsTheRecipeAfresh) {
     app.saveImage();
     app.revertImage();
     QCoreApplication::processEvents();
-    Z7SWindow* window = app.documentWindows().back();
+    DocumentWindow* window = app.documentWindows().back();
     makeMain(window);
     EXPECT_TRUE(window->document()->recipe().empty());
 }

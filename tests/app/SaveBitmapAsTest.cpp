@@ -6,11 +6,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/CompactBitmap.h"
 #include "foundation/TemporaryFolder.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Log.h"
+#include "platform/gui/AlertPanel.h"
 #include "platform/gui/SavePanel.h"
 #include "platform/image/BitmapImageRep.h"
 #include "support/ReadOnlyFolder.h"
@@ -23,9 +26,12 @@ protected:
         bitmap_ = CompactBitmap::initWithPixelSize(5, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 15; ++x) bitmap_->bitmapData()[y * bitmap_->bytesPerRow() + x] = static_cast<uint8_t>(17 * x + 60 * y);
+        // A file the answer's extension leads to is replaced.
+        AlertPanel::setAnswerer([](const AlertPanel::Request&) { return AlertPanel::Answer::Default; });
     }
     void TearDown() override {
         SavePanel::setAnswerer({});
+        AlertPanel::setAnswerer({});
     }
     // The person types the name and picks the filter.
     void answer(const std::string& path, int filter) {
@@ -45,12 +51,12 @@ protected:
 }  // namespace
 
 TEST_F(SaveBitmapAsTest, EachOfTheSixTypesIsWrittenUnderItsExtensionAndReadsBack) {
-    SavePanel panel("Save As");
+    SavePanel panel("Save As", exportFileTypes());
     const char* expected[] = {"picture.tiff", "picture.tiff", "picture.tiff", "picture.eps", "picture.eps", "picture.jpg"};
     const int compressions[] = {1, 5, 6};
     for (int type = 0; type < 6; ++type) {
         SCOPED_TRACE(type);
-        std::filesystem::remove_all(folder_ / "picture.tiff");
+        std::filesystem::remove(folder_ / expected[type]);  // nothing to ask about
         answer(file("picture"), type);
         const auto saved = saveBitmapAs(panel, bitmap_.get(), file("x.tiff"), -1);
         ASSERT_TRUE(saved);
@@ -81,7 +87,7 @@ TEST_F(SaveBitmapAsTest, EachOfTheSixTypesIsWrittenUnderItsExtensionAndReadsBack
 }
 
 TEST_F(SaveBitmapAsTest, ThePanelProposesTheDocumentsFolderNameAndPlainSaveType) {
-    SavePanel panel("Save As");
+    SavePanel panel("Save As", exportFileTypes());
     answer(file("a"), 5);
     ASSERT_TRUE(saveBitmapAs(panel, bitmap_.get(), "/pictures/holiday.jpg", 5));
     EXPECT_EQ(requests_.back().directory, "/pictures");
@@ -108,7 +114,7 @@ TEST_F(SaveBitmapAsTest, ThePanelProposesTheDocumentsFolderNameAndPlainSaveType)
 TEST_F(SaveBitmapAsTest, AFailedSaveKeepsTheOldFileAndAnswersNothing) {
     const std::string old = file("kept.tiff");
     ASSERT_TRUE(writeFileAtomically(old, "old", 3));
-    SavePanel panel("Save As");
+    SavePanel panel("Save As", exportFileTypes());
     answer(old, 1);
     ReadOnlyFolder readOnly(folder_);
     if (!readOnly.made()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
@@ -118,4 +124,28 @@ TEST_F(SaveBitmapAsTest, AFailedSaveKeepsTheOldFileAndAnswersNothing) {
     Data contents;
     ASSERT_TRUE(readFileContents(old, &contents));
     EXPECT_EQ(contents, (Data{'o', 'l', 'd'}));
+}
+
+// The file's existence cannot be checked: the save fails as any failed save does, with the
+// reason in the log, and nothing is thrown.
+TEST_F(SaveBitmapAsTest, ANameWhoseExistenceCannotBeCheckedFailsWithTheReason) {
+    const std::string closed = file("closed");
+    std::filesystem::create_directory(closed);
+    struct Case {
+        std::string typed;
+        const char* reason;
+    };
+    std::vector<Case> cases{{std::string(250, 'n') + ".png", "File name too long"}};  // 259 bytes with ".tiff"
+    if (::geteuid() != 0) cases.push_back({closed + "/x.png", "Permission denied"});  // root enters anything
+    ::chmod(closed.c_str(), 0);
+    SavePanel panel("Save As", exportFileTypes());
+    for (const Case& c : cases) {
+        answer(c.typed, 1);
+        LogCapture log;
+        EXPECT_FALSE(saveBitmapAs(panel, bitmap_.get(), file("x.tiff"), 1));
+        ASSERT_EQ(log.lines().size(), 1u) << c.reason;
+        EXPECT_TRUE(log.contains("Cannot save")) << log.lines()[0];
+        EXPECT_TRUE(log.contains(c.reason)) << log.lines()[0];
+    }
+    ::chmod(closed.c_str(), 0700);
 }

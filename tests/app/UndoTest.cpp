@@ -1,6 +1,6 @@
 #include "ClarivoFixture.h"
 
-#include "app/MenuValidation.h"
+#include "app/core/MenuValidation.h"
 #include "document/CommitHistory.h"
 #include "toolkit/gui/FloatSwitchPanel.h"
 
@@ -30,7 +30,7 @@ protected:
 TEST_F(UndoTest, EditNamesTheStepOnEveryWindowAndTheKeysTakeItBackAndAgain) {
     ImageFile* document = open(pictureFile("a.tiff"));
     ASSERT_TRUE(document);
-    auto* window = static_cast<Z7SWindow*>(document->window());
+    auto* window = static_cast<DocumentWindow*>(document->window());
     QWidget* panel = inspector.panel();
     QAction* undo = historyEntry(window, "Undo");
     QAction* redo = historyEntry(window, "Redo");
@@ -110,7 +110,7 @@ TEST_F(UndoTest, SaveKeepsTheHistoryAndRevertStartsANewOne) {
     app.revertImage();
     ImageFile* reverted = app.documentWindows().back()->document();
     ASSERT_NE(reverted, document);
-    makeMain(static_cast<Z7SWindow*>(reverted->window()));
+    makeMain(static_cast<DocumentWindow*>(reverted->window()));
     EXPECT_FALSE(reverted->history().canUndo());
     EXPECT_FALSE(historyEntry(inspector.panel(), "Undo")->isEnabled());
 }

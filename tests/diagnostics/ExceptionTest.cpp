@@ -116,17 +116,19 @@ TEST_F(ExceptionReport, RaiseReportsWhenEveryExceptionIsReportedAndContinuesToTh
 namespace {
 
 // A class derived from QVException with state of its own.
-class IndexException : public QVException {
+class IndexException : public QVExceptionOf<IndexException> {
 public:
-    explicit IndexException(int index)
-        : QVException("NSRangeException", "index beyond bounds"), index_(index) {}
+    explicit IndexException(int index) : QVExceptionOf("NSRangeException", "index beyond bounds"), index_(index) {}
     int index() const { return index_; }
-
-protected:
-    [[noreturn]] void throwSelf() const override { throw *this; }
 
 private:
     int index_;
+};
+
+// One derived without QVExceptionOf.
+class SlicedException : public QVException {
+public:
+    SlicedException() : QVException("NSGenericException", "sliced") {}
 };
 
 }  // namespace
@@ -149,4 +151,22 @@ TEST_F(ExceptionReport, RaiseThrowsTheObjectsOwnClass) {
         }
         EXPECT_EQ(reportsIn(capture), all ? 1 : 0);
     }
+}
+
+TEST_F(ExceptionReport, AClassWithoutThrowSelfIsThrownAsQVExceptionWithAnErrorNamingIt) {
+    LogCapture capture;
+    try {
+        SlicedException().raise();
+    } catch (const SlicedException&) {
+        ADD_FAILURE() << "a class without throwSelf caught as itself";
+    } catch (const QVException& caught) {
+        EXPECT_EQ(caught.name(), "NSGenericException");
+    }
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("Error: (anonymous namespace)::SlicedException has no throwSelf")) << capture.lines()[0];
+
+    LogCapture quiet;
+    EXPECT_THROW(QVException("NSGenericException", "plain").raise(), QVException);
+    EXPECT_THROW(IndexException(1).raise(), IndexException);
+    EXPECT_TRUE(quiet.lines().empty());
 }

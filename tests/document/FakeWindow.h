@@ -5,19 +5,22 @@
 
 #include "document/BitmapScroll.h"
 #include "document/ImageFile.h"
-#include "document/ImageWindow.h"
+#include "document/Z7SWindow.h"
 #include "document/Z7SView.h"
 #include "platform/view/Matrix.h"
 #include "platform/view/ViewHostInterface.h"
 
 // A window system in miniature for documents: a window with a 22-point title bar, a scroll
 // view with 15-point scrollers and a 1-point border filling the window, on a screen of a
-// chosen size. The clip origin is kept within the document as the real one is.
-class FakeWindow : public ImageWindow, public BitmapScroll, public ViewHostInterface {
+// chosen size. The clip origin is kept within the document as the real one is. Close prompts
+// are kept and answered with promptAnswer (Don't Save unless a test says otherwise).
+class FakeWindow : public Z7SWindow, public BitmapScroll, public ViewHostInterface {
 public:
     static constexpr float titleBar = 22, scroller = 15, border = 1;
     static inline Size screen{1120, 832};
     static inline Size minimum{120, 100};
+    static inline std::vector<ClosePrompt> prompts;
+    static inline PromptAnswer promptAnswer = PromptAnswer::Alternate;
 
     // Every window made; closing one drops it (and its document).
     static std::vector<std::unique_ptr<FakeWindow>>& windows() {
@@ -44,6 +47,8 @@ public:
     static void uninstall() {
         ImageFile::setInterfaceLoader(nullptr);
         windows().clear();
+        prompts.clear();
+        promptAnswer = PromptAnswer::Alternate;
     }
 
     // BitmapWindow
@@ -78,7 +83,11 @@ public:
         frame_.origin = {(screen.width - frame_.width()) / 2, (screen.height - frame_.height()) / 2};
     }
     void makeKeyAndOrderFront() override { ordered = true; }
-    void close() override {
+    PromptAnswer runClosePrompt(const ClosePrompt& prompt) override {
+        prompts.push_back(prompt);
+        return promptAnswer;
+    }
+    void closeNow() override {
         auto& all = windows();
         for (auto it = all.begin(); it != all.end(); ++it)
             if (it->get() == this) {

@@ -11,7 +11,7 @@
 #include "document/ImageFile.h"
 #include "document/Z7SView.h"
 #include "document/gui/BitmapScrollArea.h"
-#include "document/gui/Z7SWindow.h"
+#include "document/gui/DocumentWindow.h"
 #include "engine/CompactBitmap.h"
 #include "engine/HeadlessContext.h"
 #include "engine/Module.h"
@@ -37,7 +37,7 @@ public:
         return saves;
     }
 
-    Z7SWindow* main = nullptr;
+    DocumentWindow* main = nullptr;
     std::vector<ImageFile*> saved;
     bool saves = true;
 };
@@ -45,7 +45,7 @@ public:
 class DocumentWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Z7SWindow::install();
+        DocumentWindow::install();
         context.setModule(&module);
         folder = std::filesystem::temp_directory_path() /
                  ("clarivo-document-gui-" + std::to_string(QCoreApplication::applicationPid()));
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = dynamic_cast<Z7SWindow*>(w)) {
+            if (auto* window = dynamic_cast<DocumentWindow*>(w)) {
                 window->setDocumentEdited(false);
                 window->close();
             }
@@ -81,12 +81,12 @@ protected:
     std::shared_ptr<ImageFile> open(const std::string& path) {
         std::shared_ptr<ImageFile> document = ImageFile::initWithContentsOfFile(path);
         if (document) {
-            context.main = static_cast<Z7SWindow*>(document->window());
+            context.main = static_cast<DocumentWindow*>(document->window());
             QCoreApplication::processEvents();
         }
         return document;
     }
-    static Z7SWindow& windowOf(const ImageFile& document) { return *static_cast<Z7SWindow*>(document.window()); }
+    static DocumentWindow& windowOf(const ImageFile& document) { return *static_cast<DocumentWindow*>(document.window()); }
 
     WindowContext context;
     Module module;

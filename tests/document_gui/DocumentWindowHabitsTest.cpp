@@ -116,7 +116,7 @@ TEST_F(DocumentWindowTest, PictureFilesDroppedOnTheWindowOpenAndOthersAreRefused
 TEST_F(DocumentWindowTest, FullScreenCoversTheScreenAndEscapeRestoresTheWindow) {
     std::shared_ptr<ImageFile> document = open(pictureFile(300, 200));
     ASSERT_TRUE(document);
-    Z7SWindow& window = windowOf(*document);
+    DocumentWindow& window = windowOf(*document);
     const QRect normal = window.geometry();
     const QSize maximum = window.maximumSize();
     window.setFullScreen(true);

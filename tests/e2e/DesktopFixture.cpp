@@ -63,6 +63,12 @@ void DesktopFixture::cli(const std::vector<std::string>& arguments) {
     ASSERT_EQ(result.status, 0) << "clarivo-cli failed: " << result.out;
 }
 
+std::vector<std::string> DesktopFixture::tool(const std::string& name, std::vector<std::string> more) {
+    std::vector<std::string> arguments{"--tool", name, "--size", "160x120"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
 Screenshot DesktopFixture::preview(const std::vector<std::string>& arguments, const std::string& in) {
     const std::string out = (work / "expected.tiff").string();
     std::vector<std::string> all{"preview"};

@@ -31,13 +31,15 @@ protected:
 
     // Runs clarivo-cli; fails the step when it does not exit 0.
     void cli(const std::vector<std::string>& arguments);
+    // The preview arguments of the tool for a 160 × 120 picture, and more.
+    static std::vector<std::string> tool(const std::string& name, std::vector<std::string> more = {});
     // clarivo-cli preview of `in` with the arguments, read back as a picture.
     Screenshot preview(const std::vector<std::string>& arguments, const std::string& in);
-    // Writes the picture as an uncompressed TIFF in the work folder; its path.
-    std::string writePicture(const std::string& name, const CompactBitmap& picture);
     // A picture whose every 8 × 8 block differs from its neighbours, so that any part of it is
     // found in a screenshot at one place only.
     static std::shared_ptr<CompactBitmap> pattern(int width, int height, int seed);
+    // Writes the picture as an uncompressed TIFF in the work folder; its path.
+    std::string writePicture(const std::string& name, const CompactBitmap& picture);
 
     // Marks the start of a step: later failures name it.
     void step(const std::string& name);

@@ -35,12 +35,6 @@ protected:
         }
         return -1;
     }
-
-    std::vector<std::string> tool(const std::string& name, std::vector<std::string> more = {}) {
-        std::vector<std::string> arguments{"--tool", name, "--size", "160x120"};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        return arguments;
-    }
 };
 
 }  // namespace

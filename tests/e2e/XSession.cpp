@@ -57,8 +57,7 @@ bool XSession::startWindowManager(const std::filesystem::path& folder, std::stri
         }
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end) {
-            const ToolResult check = runTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment());
-            if (check.status == 0 && check.out.find("window id") != std::string::npos) return true;
+            if (rootProperty("_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return true;
             if (!windowManager_.running()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -66,6 +65,26 @@ bool XSession::startWindowManager(const std::filesystem::path& folder, std::stri
     }
     why = "openbox did not start on " + display_ + ": " + fileText(folder / "openbox.log");
     return false;
+}
+
+std::string XSession::rootProperty(const std::string& name) const {
+    ToolResult result = runTool({"xprop", "-root", name}, environment());
+    return result.status == 0 ? result.out : std::string();
+}
+
+std::vector<unsigned long> XSession::stackingOrder() const {
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400007, 0x600003"
+    std::vector<unsigned long> windows;
+    const std::string text = rootProperty("_NET_CLIENT_LIST_STACKING");
+    for (size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
+        windows.push_back(std::stoul(text.substr(at), nullptr, 16));
+    return windows;
+}
+
+unsigned long XSession::activeWindow() const {
+    const std::string text = rootProperty("_NET_ACTIVE_WINDOW");
+    const size_t at = text.find("0x");
+    return at == std::string::npos ? 0 : std::stoul(text.substr(at), nullptr, 16);
 }
 
 std::optional<std::string> XSession::xdotool(const std::vector<std::string>& arguments) const {

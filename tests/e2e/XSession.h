@@ -46,12 +46,19 @@ public:
     };
     Frame frame(unsigned long window) const;
     bool moveWindow(unsigned long window, int x, int y) const;
+    // The managed windows from the bottom of the stack to the top (the window manager's list).
+    std::vector<unsigned long> stackingOrder() const;
+    // The window the window manager made active; 0 when none is.
+    unsigned long activeWindow() const;
 
     Screenshot screenshot() const;
     // Reads the clipboard as the MIME type; nothing when no owner offers it.
     std::optional<std::string> clipboard(const std::string& type) const;
 
 private:
+    // An X property of the root window as xprop prints it; empty when it is not set.
+    std::string rootProperty(const std::string& name) const;
+
     Process server_;
     Process windowManager_;
     std::string display_;

@@ -1,5 +1,6 @@
 #include "export/ExportTypes.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SaveAsName.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/ColorSpaceNames.h"
 
@@ -15,24 +16,6 @@ TEST(SaveBitmap, RequiredExtensionFollowsTheExportType) {
     for (int type = 0; type <= 5; ++type) EXPECT_STREQ(requiredFileTypeForExportType(type), expected[type]) << type;
     EXPECT_STREQ(requiredFileTypeForExportType(-1), "tiff");
     EXPECT_STREQ(requiredFileTypeForExportType(6), "tiff");
-}
-
-TEST(SaveBitmap, ATypedNameWithoutTheRequiredExtensionGetsIt) {
-    struct Case {
-        const char* name;
-        const char* type;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/p/a", "tiff", "/p/a.tiff"},
-        {"/p/a.tiff", "tiff", "/p/a.tiff"},
-        {"/p/a.jpg", "tiff", "/p/a.jpg.tiff"},  // another extension is part of the name
-        {"/p/a.TIFF", "tiff", "/p/a.TIFF.tiff"},  // a plain Save would not read it back as TIFF
-        {"/p/a.tiff", "jpg", "/p/a.tiff.jpg"},
-        {"/p.eps/a", "eps", "/p.eps/a.eps"},
-        {"/p/atiff", "tiff", "/p/atiff.tiff"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(fileNameWithRequiredType(c.name, c.type), c.expected) << c.name;
 }
 
 TEST(SaveBitmap, EachTypeIsWrittenAndReadsBackInItsForm) {

@@ -17,12 +17,12 @@ public:
     RecordingDrag() { setCurrent(this); }
     ~RecordingDrag() override { setCurrent(nullptr); }
 
-    struct Drag { Point at; int width; std::string key; };
+    struct Drag { Point at; int width; std::string key; bool slideBack; };
     std::vector<Drag> drags;
 
 protected:
-    void dragImage(const Raster& image, Point at, View&, const Color& color) override {
-        drags.push_back({at, image.width, color.keyString()});
+    void dragImage(const Raster& image, Point at, View&, const Color& color, bool slideBack) override {
+        drags.push_back({at, image.width, color.keyString(), slideBack});
     }
 };
 
@@ -112,4 +112,8 @@ TEST(QVColorWell, DraggingThreeUnitsStartsAColourDragCentredOnThePress) {
     EXPECT_EQ(drag.drags[0].at, (Point{14, 4}));  // (120, 60) less half the swatch, in the well
     EXPECT_EQ(drag.drags[0].width, 12);
     EXPECT_EQ(drag.drags[0].key, "RGB 1.000 0.000 0.000");
+    EXPECT_FALSE(drag.drags[0].slideBack);
+    EXPECT_TRUE(QVColorDrag::dragColor(Color::whiteColor(), mouse(Event::LeftMouseDown, 120, 60), well, true));
+    ASSERT_EQ(drag.drags.size(), 2u);
+    EXPECT_TRUE(drag.drags[1].slideBack);
 }

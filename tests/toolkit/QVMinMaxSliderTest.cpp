@@ -83,6 +83,29 @@ TEST(QVMinMaxSliderCell, HandlePositionsTruncateAndOuterPositionsMapToTheLimits)
         EXPECT_NEAR(cell.valueForLocation(c.x), c.value, 1e-4) << c.x;
 }
 
+TEST(QVMinMaxSliderCell, AnEmptyOrReversedRangeGivesLowBetweenTheHandlesRooms) {
+    for (const auto [low, high] : {std::pair{5.0, 5.0}, {7.0, 3.0}}) {
+        SCOPED_TRACE(high);
+        QVMinMaxSliderCell cell;
+        cell.setUpperLimit(high);
+        cell.setLowerLimit(low);
+        cell.setMinValue(6);
+        cell.setMaxValue(4);
+        EXPECT_EQ(cell.minValue(), low);
+        EXPECT_EQ(cell.maxValue(), low);
+        const Rect frame(0, 0, 232, 20);
+        EXPECT_EQ(cell.minHandlePosition(frame), 16);
+        EXPECT_EQ(cell.maxHandlePosition(frame), 16);
+        RecordingGraphics g;
+        View view(frame);
+        {
+            Graphics::Focus focus(g);
+            cell.drawWithFrame(frame, view);
+        }
+        for (const float x : {0.0f, 16.0f, 116.0f, 216.0f}) EXPECT_EQ(cell.valueForLocation(x), low) << x;
+    }
+}
+
 TEST(QVMinMaxSlider, TheNearerHandleIsChosenATieGoesToMin) {
     struct Case { float x; int handle; double min, max; };
     const Case cases[] = {

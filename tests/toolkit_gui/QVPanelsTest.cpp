@@ -81,6 +81,7 @@ TEST(QVAppInfo, ShowsTheDateLineItIsGiven) {
     EXPECT_EQ(info.date().title(), "Version 1.0 of Wed Mar 17 1999");
     EXPECT_TRUE(info.panel()->isVisible());
     EXPECT_TRUE(info.panel()->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(info.panel()->windowFlags() & Qt::WindowStaysOnTopHint) << "it floats above the documents";
     EXPECT_EQ(info.date().font(), (Graphics::Font{"Helvetica-Bold", 14}));
     info.panel()->close();
 }

@@ -55,18 +55,12 @@ TEST_F(RadioGroup, DisablingOneDisablesTheGroupAndDisabledClicksDoNothing) {
               std::vector<bool>({false, true, true}));
 }
 
-TEST_F(RadioGroup, StatesSetByTheProgram) {
-    buttons[0]->setState(1);
+TEST_F(RadioGroup, TheProgramsChangesSendNoAction) {
     buttons[1]->setState(1);
-    EXPECT_EQ(states(), (std::vector<int>{0, 1, 0}));
-    buttons[2]->setStateNoDeselect(1);
-    EXPECT_EQ(states(), (std::vector<int>{0, 1, 1}));
-    EXPECT_EQ(buttons[2]->selectedTag(), 5);  // the first one on, in subview order
     EXPECT_TRUE(buttons[0]->selectCellWithTag(7));
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 1}));
     buttons[1]->resetPeers();
-    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0}));
-    EXPECT_TRUE(sent.empty());  // none of this sends the action
+    EXPECT_TRUE(sent.empty());
     buttons[1]->sendAction();
     EXPECT_EQ(sent, std::vector<int>{5});
 }

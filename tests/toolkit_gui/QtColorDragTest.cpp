@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QLabel>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -9,18 +10,27 @@
 #include "platform/gui/ViewHost.h"
 #include "toolkit/QVColorWell.h"
 
-TEST(QtColorDrag, AWellDragsItsColourAsTheDesktopsColourType) {
-    QtColorDrag::install();
-    ASSERT_NE(QVColorDrag::current(), nullptr);
-    auto well = std::make_shared<QVColorWell>(Rect(0, 0, 40, 30));
-    well->setColor(Color::colorWithCalibratedRed(1, 0.5f, 0, 1));
-    ViewHost host;
-    host.setView(well);
-    host.show();
+namespace {
 
+// An orange well on screen and a press in its middle.
+struct ColorDrag : ::testing::Test {
+    ColorDrag() {
+        QtColorDrag::install();
+        well->setColor(Color::colorWithCalibratedRed(1, 0.5f, 0, 1));
+        host.setView(well);
+        host.show();
+        press.type = Event::LeftMouseDown;
+        press.locationInWindow = {20, 15};
+    }
+    std::shared_ptr<QVColorWell> well = std::make_shared<QVColorWell>(Rect(0, 0, 40, 30));
+    ViewHost host;
     Event press;
-    press.type = Event::LeftMouseDown;
-    press.locationInWindow = {20, 15};
+};
+
+}  // namespace
+
+TEST_F(ColorDrag, AWellDragsItsColourAsTheDesktopsColourType) {
+    ASSERT_NE(QVColorDrag::current(), nullptr);
     EXPECT_TRUE(QVColorDrag::dragColor(*well->color(), press, *well, false));
     // Without a desktop the drag ends at once; it stays until the event loop deletes it.
     QDrag* drag = host.findChild<QDrag*>();
@@ -32,4 +42,23 @@ TEST(QtColorDrag, AWellDragsItsColourAsTheDesktopsColourType) {
     EXPECT_EQ(drag->pixmap().toImage().pixelColor(5, 5), QColor(255, 128, 0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(host.findChild<QDrag*>(), nullptr);
+}
+
+TEST_F(ColorDrag, ASwatchNobodyTakesSlidesBackOnlyWhenAskedTo) {
+    // Without a desktop nobody takes the drop.
+    auto ghosts = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            count += label && label->isVisible() && label->pixmap().size() == QSize(12, 12);
+        }
+        return count;
+    };
+    ASSERT_TRUE(QVColorDrag::dragColor(*well->color(), press, *well, false));
+    EXPECT_EQ(ghosts(), 0);
+    ASSERT_TRUE(QVColorDrag::dragColor(*well->color(), press, *well, true));
+    EXPECT_EQ(ghosts(), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QLabel*>(widget)) widget->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

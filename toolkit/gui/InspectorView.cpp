@@ -20,12 +20,6 @@ std::vector<std::string> droppedFiles(const QMimeData* data) {
     return paths;
 }
 
-// Gives a widget back to the view it came from, or takes it off screen when it had none.
-void giveBack(QWidget* box, QWidget* mother) {
-    box->setParent(mother);
-    if (mother) box->show();
-}
-
 }  // namespace
 
 InspectorView::InspectorView(QWidget* parent) : QWidget(parent) {
@@ -36,24 +30,25 @@ InspectorView::InspectorView(QWidget* parent) : QWidget(parent) {
 
 void InspectorView::setInspector(InspectorBox* box) {
     auto* handle = dynamic_cast<WidgetBox*>(box);
-    QWidget* widget = handle ? handle->widget() : nullptr;
-    if (!widget || widget == currBox_) return;
-    if (currBox_ && currBox_->parentWidget() == this) giveBack(currBox_, boxMother_);
-    boxMother_ = widget->parentWidget() == this ? boxMother_.data() : widget->parentWidget();
-    if (!widget->testAttribute(Qt::WA_Resized)) widget->resize(widget->sizeHint());
-    widget->setParent(this);
-    currBox_ = widget;
+    if (!loan_.lend(handle ? handle->widget() : nullptr)) return;
     placeCurrentBox();
-    widget->show();
     update();
 }
 
+QPointer<QWidget> InspectorView::superview(const QPointer<QWidget>& view) const { return view->parentWidget(); }
+
+void InspectorView::moveInto(const QPointer<QWidget>& view, const QPointer<QWidget>& superview) {
+    if (superview == this && !view->testAttribute(Qt::WA_Resized)) view->resize(view->sizeHint());
+    view->setParent(superview);
+    if (superview) view->show();
+}
+
 void InspectorView::placeCurrentBox() {
-    if (!currBox_ || currBox_->parentWidget() != this) return;
-    const Rect frame = boxFrame(Size{float(width()), float(height())},
-                                Size{float(currBox_->width()), float(currBox_->height())});
+    QWidget* box = loan_.current();
+    if (!box || box->parentWidget() != this) return;
+    const Rect frame = boxFrame(Size{float(width()), float(height())}, Size{float(box->width()), float(box->height())});
     // Our frames are y up, Qt's y down.
-    currBox_->setGeometry(int(frame.x()), int(height() - frame.maxY()), int(frame.width()), int(frame.height()));
+    box->setGeometry(int(frame.x()), int(height() - frame.maxY()), int(frame.width()), int(frame.height()));
 }
 
 void InspectorView::resizeEvent(QResizeEvent* event) {
@@ -61,9 +56,7 @@ void InspectorView::resizeEvent(QResizeEvent* event) {
     placeCurrentBox();
 }
 
-void InspectorView::invalidate() {
-    if (currBox_ && currBox_->parentWidget() == this) giveBack(currBox_, boxMother_);
-}
+void InspectorView::invalidate() { loan_.giveBack(); }
 
 void InspectorView::dragEnterEvent(QDragEnterEvent* event) { dragFilesMoved(event); }
 

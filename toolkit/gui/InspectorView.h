@@ -3,14 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "toolkit/BoxLoan.h"
 #include "toolkit/InspectorHost.h"
 
 class WidgetBox;
 
 // Shows an inspector's active box, placed by the alignments, and takes picture files dropped
 // on it. A box is borrowed from the view it was in and handed back there when another one
-// replaces it, so it can be shown in the inspector and later again in its own window.
-class InspectorView : public QWidget, public InspectorHost {
+// replaces it (BoxLoan), so it can be shown in the inspector and later again in its own window.
+class InspectorView : public QWidget, public InspectorHost, private BoxLoan<QPointer<QWidget>>::Views {
 public:
     explicit InspectorView(QWidget* parent = nullptr);
 
@@ -23,8 +24,8 @@ public:
     static void dragFilesMoved(QDragMoveEvent* event);
     static void dropFiles(QDropEvent* event);
 
-    QWidget* currBox() const { return currBox_; }
-    QWidget* boxMother() const { return boxMother_; }
+    QWidget* currBox() const { return loan_.current(); }
+    QWidget* boxMother() const { return loan_.mother(); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -34,8 +35,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QPointer<QWidget> superview(const QPointer<QWidget>& view) const override;
+    void moveInto(const QPointer<QWidget>& view, const QPointer<QWidget>& superview) override;
     void placeCurrentBox();
 
-    QPointer<QWidget> currBox_;
-    QPointer<QWidget> boxMother_;
+    BoxLoan<QPointer<QWidget>> loan_{this, *this};
 };

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPixmap>
 
+#include "platform/gui/SlideBack.h"
 #include "platform/gui/ViewHost.h"
 #include "platform/view/View.h"
 
@@ -14,7 +15,7 @@ void QtColorDrag::install() {
     if (!current()) setCurrent(&drag);
 }
 
-void QtColorDrag::dragImage(const Raster& image, Point at, View& view, const Color& color) {
+void QtColorDrag::dragImage(const Raster& image, Point at, View& view, const Color& color, bool slideBack) {
     auto* host = dynamic_cast<ViewHost*>(view.host());
     if (!host) return;
     float r, g, b, a;
@@ -28,10 +29,13 @@ void QtColorDrag::dragImage(const Raster& image, Point at, View& view, const Col
     const Point corner = view.convertPointToWindow({at.x, at.y + image.height});
     const QPoint topLeft(static_cast<int>(corner.x - view.frame().x()),
                          static_cast<int>(host->height() - (corner.y - view.frame().y())));
+    const QPixmap pixmap = QPixmap::fromImage(picture.copy());
+    const QPoint hotSpot = host->mapFromGlobal(QCursor::pos()) - topLeft;
     auto* drag = new QDrag(host);
     drag->setMimeData(data);
-    drag->setPixmap(QPixmap::fromImage(picture.copy()));
-    drag->setHotSpot(host->mapFromGlobal(QCursor::pos()) - topLeft);
-    drag->exec(Qt::CopyAction);
+    drag->setPixmap(pixmap);
+    drag->setHotSpot(hotSpot);
+    if (drag->exec(Qt::CopyAction) == Qt::IgnoreAction && slideBack)
+        ::slideBack(pixmap, QCursor::pos() - hotSpot, host->mapToGlobal(topLeft));
     drag->deleteLater();
 }

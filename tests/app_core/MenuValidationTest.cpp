@@ -1,4 +1,4 @@
-#include "app/MenuValidation.h"
+#include "app/core/MenuValidation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/MenuValidation.h"
+#include "app/core/MenuValidation.h"
 
 #include "document/CommitHistory.h"
 

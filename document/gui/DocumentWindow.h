@@ -6,20 +6,19 @@
 
 #include <memory>
 
-#include "document/ImageWindow.h"
+#include "document/Z7SWindow.h"
 
 class BitmapScrollArea;
 class ImageFile;
 class Z7SView;
 
 // The document window on the desktop: the scroll view with the zoom chooser and the document
-// view, the title naming the file with the edited mark, Copy, and the prompt before an edited
-// document closes (Save, Don't Save and, unless quitting, Cancel). Frames include the
-// decorations the window system reports. The window deletes itself when closed, and with it
-// its document. It opens beside the companion panel or cascading from the other document
-// windows (WindowPlacement), takes picture files dropped on it as the inspector does, and
-// may cover the whole screen until Escape.
-class Z7SWindow : public QWidget, public ImageWindow {
+// view, the title naming the file with the edited mark, Copy, and the alert of the close
+// prompt. Frames include the decorations the window system reports. The window deletes itself
+// when closed, and with it its document. It opens beside the companion panel or cascading from
+// the other document windows (WindowPlacement), takes picture files dropped on it as the
+// inspector does, and may cover the whole screen until Escape.
+class DocumentWindow : public QWidget, public Z7SWindow {
 public:
     // Makes documents open in these windows.
     static void install();
@@ -27,13 +26,10 @@ public:
     // until the document shows it.
     static bool loadInterface(const std::shared_ptr<ImageFile>& owner);
 
-    // Whether the close prompt offers Cancel; off while the application quits.
-    static void setCanCancel(bool flag) { cancel_ = flag; }
-    static bool canCancel() { return cancel_; }
     // The panel that new document windows open beside (the tool inspector).
     static void setCompanionPanel(QWidget* panel) { companion_ = panel; }
 
-    ~Z7SWindow() override;
+    ~DocumentWindow() override;
 
     Z7SView* view() const { return view_; }
     BitmapScrollArea* scrollArea() const { return area_; }
@@ -60,14 +56,15 @@ public:
     bool isDocumentEdited() const override;
     void center() override;
     void makeKeyAndOrderFront() override;
-    // Closes at once when not edited; otherwise asks first and saves, closes or stays.
-    void close() override;
+    using Z7SWindow::close;
 
     // The whole screen, without the maximum size the picture sets; off restores the window as
     // it was. Meanwhile zooming leaves the window as it is.
     void setFullScreen(bool on);
 
 protected:
+    PromptAnswer runClosePrompt(const ClosePrompt& prompt) override;
+    void closeNow() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -76,10 +73,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    Z7SWindow();
-    void closeNow();
+    DocumentWindow();
 
-    static inline bool cancel_ = true;
     static inline QPointer<QWidget> companion_;
     static inline int made_ = 0;
     const int serial_ = ++made_;  // the order in which windows were made
@@ -90,4 +85,5 @@ private:
     Z7SView* view_ = nullptr;
     Size maxSize_{1e6f, 1e6f};
     bool closing_ = false;
+    bool inCloseEvent_ = false;
 };

@@ -1,4 +1,4 @@
-#include "document/gui/Z7SWindow.h"
+#include "document/gui/DocumentWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +13,6 @@
 #include "document/WindowPlacement.h"
 #include "document/Z7SView.h"
 #include "document/gui/BitmapScrollArea.h"
-#include "engine/AppReq.h"
 #include "platform/gui/AlertPanel.h"
 #include "platform/gui/CellBindings.h"
 #include "platform/gui/ScreenGeometry.h"
@@ -25,17 +24,12 @@ namespace {
 
 int whole(float v) { return static_cast<int>(std::lround(v)); }
 
-std::string text(const std::string& key) {
-    AppReq* requests = AppReq::current();
-    return requests ? requests->localizedString(key) : key;
-}
-
 }  // namespace
 
-void Z7SWindow::install() { ImageFile::setInterfaceLoader(loadInterface); }
+void DocumentWindow::install() { ImageFile::setInterfaceLoader(loadInterface); }
 
-bool Z7SWindow::loadInterface(const std::shared_ptr<ImageFile>& owner) {
-    auto* window = new Z7SWindow;
+bool DocumentWindow::loadInterface(const std::shared_ptr<ImageFile>& owner) {
+    auto* window = new DocumentWindow;
     auto view = std::make_shared<Z7SView>();
     window->view_ = view.get();
     window->area_->setDocumentView(view.get());
@@ -51,7 +45,7 @@ bool Z7SWindow::loadInterface(const std::shared_ptr<ImageFile>& owner) {
     return true;
 }
 
-Z7SWindow::Z7SWindow() : area_(new BitmapScrollArea(this, this)) {
+DocumentWindow::DocumentWindow() : area_(new BitmapScrollArea(this, this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,96 +67,96 @@ Z7SWindow::Z7SWindow() : area_(new BitmapScrollArea(this, this)) {
     setAcceptDrops(true);
 }
 
-Z7SWindow::~Z7SWindow() {
+DocumentWindow::~DocumentWindow() {
     // The scroll view lets go of the document view before the document (and the view) go.
     delete area_;
     area_ = nullptr;
 }
 
 
-Rect Z7SWindow::frame() const {
+Rect DocumentWindow::frame() const {
     return ScreenGeometry::fromQt(geometry().marginsAdded(ScreenGeometry::frameMargins(*this)));
 }
 
-Size Z7SWindow::minSize() const {
+Size DocumentWindow::minSize() const {
     const QMargins m = ScreenGeometry::frameMargins(*this);
     return {float(minimumWidth() + m.left() + m.right()), float(minimumHeight() + m.top() + m.bottom())};
 }
 
-void Z7SWindow::setMaxSize(Size size) {
+void DocumentWindow::setMaxSize(Size size) {
     maxSize_ = size;
     const Size content = contentRectForFrameRect(Rect(Point{}, size)).size;
     maximum_ = QSize(std::max(whole(content.width), minimumWidth()), std::max(whole(content.height), minimumHeight()));
     if (!isFullScreen()) setMaximumSize(maximum_);
 }
 
-void Z7SWindow::setContentSize(Size size) {
+void DocumentWindow::setContentSize(Size size) {
     if (!isFullScreen()) resize(whole(size.width), whole(size.height));
 }
 
-void Z7SWindow::setFrameTopLeftPoint(Point topLeft) {
+void DocumentWindow::setFrameTopLeftPoint(Point topLeft) {
     if (!isFullScreen()) move(ScreenGeometry::topLeftToQt(topLeft));
 }
 
-Rect Z7SWindow::frameRectForContentRect(Rect c) const {
+Rect DocumentWindow::frameRectForContentRect(Rect c) const {
     const QMargins m = ScreenGeometry::frameMargins(*this);
     return {c.x() - m.left(), c.y() - m.bottom(), c.width() + m.left() + m.right(),
             c.height() + m.top() + m.bottom()};
 }
 
-Rect Z7SWindow::contentRectForFrameRect(Rect f) const {
+Rect DocumentWindow::contentRectForFrameRect(Rect f) const {
     const QMargins m = ScreenGeometry::frameMargins(*this);
     return {f.x() + m.left(), f.y() + m.bottom(), f.width() - m.left() - m.right(),
             f.height() - m.top() - m.bottom()};
 }
 
-Size Z7SWindow::scrollFrameSizeForContentSize(Size content) const {
+Size DocumentWindow::scrollFrameSizeForContentSize(Size content) const {
     const QSize chrome = area_->chromeSize();
     return {content.width + chrome.width(), content.height + chrome.height()};
 }
 
-float Z7SWindow::scrollViewOriginY() const {
+float DocumentWindow::scrollViewOriginY() const {
     const QWidget* bar = layout()->menuBar();
     return bar ? float(bar->sizeHint().height()) : 0;
 }
 
-Size Z7SWindow::screenSize() const {
+Size DocumentWindow::screenSize() const {
     const QSize size = ScreenGeometry::availableGeometry(*this).size();
     return {float(size.width()), float(size.height())};
 }
 
-std::shared_ptr<const Data> Z7SWindow::screenProfile() const { return ScreenProfile::current(); }
+std::shared_ptr<const Data> DocumentWindow::screenProfile() const { return ScreenProfile::current(); }
 
-void Z7SWindow::disableFlushWindow() { setUpdatesEnabled(false); }
+void DocumentWindow::disableFlushWindow() { setUpdatesEnabled(false); }
 
-void Z7SWindow::enableFlushWindow() { setUpdatesEnabled(true); }
+void DocumentWindow::enableFlushWindow() { setUpdatesEnabled(true); }
 
-void Z7SWindow::flushWindow() { update(); }
+void DocumentWindow::flushWindow() { update(); }
 
-void Z7SWindow::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+void DocumentWindow::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
-void Z7SWindow::setTitleWithRepresentedFilename(const std::string& path) {
+void DocumentWindow::setTitleWithRepresentedFilename(const std::string& path) {
     setWindowTitle(QString());
     setWindowFilePath(QString::fromStdString(path));
 }
 
-void Z7SWindow::setDocumentEdited(bool flag) { setWindowModified(flag); }
+void DocumentWindow::setDocumentEdited(bool flag) { setWindowModified(flag); }
 
-bool Z7SWindow::isDocumentEdited() const { return isWindowModified(); }
+bool DocumentWindow::isDocumentEdited() const { return isWindowModified(); }
 
-void Z7SWindow::center() {
+void DocumentWindow::center() {
     const QRect screen = ScreenGeometry::availableGeometry(*this);
     // The companion on screen tells the decorations a window gets before this one has any.
     const bool companion = companion_ && companion_->isVisible();
     if (companion) ScreenGeometry::frameMargins(*companion_);
     const QRect outer = geometry().marginsAdded(ScreenGeometry::frameMargins(*this));
-    std::vector<const Z7SWindow*> others;
+    std::vector<const DocumentWindow*> others;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* other = dynamic_cast<const Z7SWindow*>(widget); other && other != this && other->isVisible())
+        if (auto* other = dynamic_cast<const DocumentWindow*>(widget); other && other != this && other->isVisible())
             others.push_back(other);
     std::sort(others.begin(), others.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
     std::vector<Rect> open;
-    for (const Z7SWindow* other : others) open.push_back(other->frame());
+    for (const DocumentWindow* other : others) open.push_back(other->frame());
     const Rect panel = companion ? ScreenGeometry::fromQt(companion_->frameGeometry()) : Rect();
     if (const std::optional<Point> topLeft = WindowPlacement::topLeftFor(
             ScreenGeometry::fromQt(outer).size, ScreenGeometry::fromQt(screen), panel, open))
@@ -170,16 +164,17 @@ void Z7SWindow::center() {
     move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
 }
 
-void Z7SWindow::makeKeyAndOrderFront() {
+void DocumentWindow::makeKeyAndOrderFront() {
     show();
     raise();
     activateWindow();
     area_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void Z7SWindow::closeNow() {
+void DocumentWindow::closeNow() {
     closing_ = true;
-    if (!QWidget::close()) {
+    // Inside a close event the event itself closes the window (Qt ignores a nested close).
+    if (!inCloseEvent_ && !QWidget::close()) {
         closing_ = false;
         return;
     }
@@ -187,33 +182,26 @@ void Z7SWindow::closeNow() {
     if (document()) document()->history().clear();
 }
 
-void Z7SWindow::close() {
-    if (!isDocumentEdited()) return closeNow();
-    std::string message = text("CLOSE2");
-    const std::string path = document() ? document()->filename() : std::string();
-    // The file name goes in as text, never as a format.
-    if (const size_t at = message.find("%@"); at != std::string::npos) message.replace(at, 2, path);
-    const AlertPanel::Answer answer = AlertPanel::run(
-        {text("CLOSE1"), message, text("CLOSE3"), text("CLOSE4"), cancel_ ? text("CLOSE5") : std::string()});
-    switch (answer) {
-    case AlertPanel::Answer::Default: {
-        AppReq* requests = AppReq::current();
-        // A save that did not happen (a full disk, a Save As given up) keeps the work open.
-        if (requests && document() && requests->autosaveImage(*document())) closeNow();
-        break;
-    }
-    case AlertPanel::Answer::Alternate: closeNow(); break;
+Z7SWindow::PromptAnswer DocumentWindow::runClosePrompt(const ClosePrompt& prompt) {
+    switch (AlertPanel::run({prompt.title, prompt.message, prompt.defaultButton, prompt.alternateButton,
+                             prompt.otherButton})) {
+    case AlertPanel::Answer::Default: return PromptAnswer::Default;
+    case AlertPanel::Answer::Alternate: return PromptAnswer::Alternate;
     case AlertPanel::Answer::Other: break;
     }
+    return PromptAnswer::Other;
 }
 
-void Z7SWindow::closeEvent(QCloseEvent* event) {
-    if (closing_) return event->accept();
-    event->ignore();
-    close();
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        inCloseEvent_ = true;
+        close();
+        inCloseEvent_ = false;
+    }
+    event->setAccepted(closing_);
 }
 
-void Z7SWindow::setFullScreen(bool on) {
+void DocumentWindow::setFullScreen(bool on) {
     if (on == isFullScreen()) return;
     if (on) {
         normalGeometry_ = geometry();
@@ -226,16 +214,16 @@ void Z7SWindow::setFullScreen(bool on) {
     }
 }
 
-void Z7SWindow::dragEnterEvent(QDragEnterEvent* event) { InspectorView::dragFilesMoved(event); }
+void DocumentWindow::dragEnterEvent(QDragEnterEvent* event) { InspectorView::dragFilesMoved(event); }
 
-void Z7SWindow::dragMoveEvent(QDragMoveEvent* event) { InspectorView::dragFilesMoved(event); }
+void DocumentWindow::dragMoveEvent(QDragMoveEvent* event) { InspectorView::dragFilesMoved(event); }
 
-void Z7SWindow::dropEvent(QDropEvent* event) { InspectorView::dropFiles(event); }
+void DocumentWindow::dropEvent(QDropEvent* event) { InspectorView::dropFiles(event); }
 
-void Z7SWindow::changeEvent(QEvent* event) {
+void DocumentWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && leaveFullScreen_) leaveFullScreen_->setEnabled(isFullScreen());
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && area_) area_->setFocus();
 }
 
-bool Z7SWindow::focusNextPrevChild(bool) { return false; }
+bool DocumentWindow::focusNextPrevChild(bool) { return false; }
