@@ -24,7 +24,11 @@ std::optional<Point> WindowPlacement::topLeftFor(Size window, Rect available, Re
     const std::optional<Point> first = besideInspector(window, available, inspector);
     if (open.empty()) return first ? std::optional(withinScreen(*first, window, available)) : std::nullopt;
 
-    const Point home = withinScreen(first.value_or(Point{available.minX(), available.maxY()}), window, available);
+    // Where the first would go: beside the inspector, else centred (never under the inspector
+    // at the screen's corner).
+    const Point centred{available.minX() + (available.width() - window.width) / 2,
+                        available.maxY() - (available.height() - window.height) / 2};
+    const Point home = withinScreen(first.value_or(centred), window, available);
     const auto taken = [&](Point p) {
         return std::any_of(open.begin(), open.end(), [&](const Rect& f) { return f.minX() == p.x && f.maxY() == p.y; });
     };

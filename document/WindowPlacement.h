@@ -8,8 +8,8 @@
 // Where a new document window opens. The first one goes beside the tool inspector, right of
 // it or else left of it, with their top edges level, when the screen has room for the whole
 // window there; otherwise the window is centred. Later ones cascade from the newest open
-// window, down and to the right, back to where the first one goes when the next step would
-// leave the screen, and never exactly onto an open window's corner. Every window stays
+// window, down and to the right, back to where the first one goes (beside the inspector, else
+// the middle of the screen) when the next step would leave the screen, and never exactly onto an open window's corner. Every window stays
 // within the screen's available area as far as its size allows.
 //
 // Frames are in screen coordinates with y up and include the window decorations.

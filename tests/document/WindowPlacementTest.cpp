@@ -62,6 +62,12 @@ TEST(WindowPlacement, LaterWindowsCascadeWithinTheScreenNeverOntoAnOpenOne) {
     const std::vector<Rect> moved{{400, 100, 700, 500}, {20, 300, 700, 500}};
     EXPECT_EQ(WindowPlacement::topLeftFor(window, screen, inspector, moved), (Point{48, 772}));
 
+    // A window too wide to cascade further, with no room beside the inspector, goes back to the
+    // middle of the screen, not under the inspector at the corner.
+    const Size wide{1000, 600};
+    const std::vector<Rect> one{{400, 300, 700, 500}};
+    EXPECT_EQ(WindowPlacement::topLeftFor(wide, screen, inspector, one), (Point{140, 772}));
+
     // A window larger than the screen keeps its top-left corner on it.
     const std::optional<Point> huge = WindowPlacement::topLeftFor({2000, 1500}, screen, Rect(), moved);
     ASSERT_TRUE(huge);
