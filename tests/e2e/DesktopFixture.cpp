@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "engine/CompactBitmap.h"
@@ -54,6 +55,24 @@ void DesktopFixture::launch(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{CLARIVO_APP};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ASSERT_TRUE(program.start(argv, programEnvironment(), output / "clarivo.log")) << "clarivo does not start";
+}
+
+DesktopFixture::Windows DesktopFixture::launchOn(const std::string& picture) {
+    launch({picture});
+    std::string title = "^";
+    for (const char c : fs::path(picture).filename().string()) {
+        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) title += '\\';
+        title += c;
+    }
+    Windows windows;
+    windows.document = x.waitForWindow(title, std::chrono::seconds(30));
+    if (!windows.document) {
+        ADD_FAILURE() << "no window titled " << fs::path(picture).filename();
+        return windows;
+    }
+    windows.inspector = x.waitForWindow("^Tools$", std::chrono::seconds(10));
+    if (!windows.inspector) ADD_FAILURE() << "no tool inspector";
+    return windows;
 }
 
 void DesktopFixture::cli(const std::vector<std::string>& arguments) {

@@ -26,6 +26,12 @@ protected:
 
     // Starts clarivo with the arguments; its log goes to clarivo.log in the output folder.
     void launch(const std::vector<std::string>& arguments);
+    // The windows of a program launched on one picture: its document window (titled by the
+    // file's name) and the inspector; 0 where one did not come, with a failure added.
+    struct Windows {
+        unsigned long document = 0, inspector = 0;
+    };
+    Windows launchOn(const std::string& picture);
     // The environment every clarivo this test starts runs with.
     Process::Environment programEnvironment() const;
 

@@ -78,11 +78,9 @@ TEST_F(DesktopHabits, ZoomKeysWheelFitFullScreenDropsAndOpenRecent) {
     std::ofstream(notes) << "not a picture\n";
 
     step("the first document window opens beside the inspector, on the screen");
-    launch({a});
-    const unsigned long window = x.waitForWindow("^a\\.tiff", std::chrono::seconds(30));
-    ASSERT_NE(window, 0u) << "no window titled a.tiff";
-    const unsigned long inspector = x.waitForWindow("^Tools$", std::chrono::seconds(10));
-    ASSERT_NE(inspector, 0u) << "no tool inspector";
+    const Windows opened = launchOn(a);
+    ASSERT_TRUE(opened.document && opened.inspector);
+    const unsigned long window = opened.document, inspector = opened.inspector;
     const XSession::Frame panel = x.frame(inspector), document = x.frame(window);
     EXPECT_GE(document.x, panel.x + panel.width) << "the window opened under the inspector";
     EXPECT_LE(document.x + document.width, 1280);

@@ -45,11 +45,9 @@ TEST_F(Desktop, APictureFromOpeningToQuitting) {
     const std::string bBefore = fileBytes(b);
 
     step("clarivo a.tiff opens a window titled by the file");
-    launch({a});
-    const unsigned long window = x.waitForWindow("^a\\.tiff", std::chrono::seconds(30));
-    ASSERT_NE(window, 0u) << "no window titled a.tiff";
-    const unsigned long inspector = x.waitForWindow("^Tools$", std::chrono::seconds(10));
-    ASSERT_NE(inspector, 0u) << "no tool inspector";
+    const Windows opened = launchOn(a);
+    ASSERT_TRUE(opened.document && opened.inspector);
+    const unsigned long window = opened.document, inspector = opened.inspector;
     // Without a window manager windows open where they like; keep the picture off the panel.
     ASSERT_TRUE(x.moveWindow(window, 600, 450));
 

@@ -19,11 +19,9 @@ TEST_F(UndoDesktop, TwoCommitsUndoneAndOneRedoneWithTheEditedMark) {
     const std::string a = writePicture("a.tiff", *pattern(160, 120, 3));
 
     step("clarivo a.tiff opens, Ctrl+4 shows Saturation");
-    launch({a});
-    const unsigned long window = x.waitForWindow("^a\\.tiff", std::chrono::seconds(30));
-    ASSERT_NE(window, 0u) << "no window titled a.tiff";
-    const unsigned long inspector = x.waitForWindow("^Tools$", std::chrono::seconds(10));
-    ASSERT_NE(inspector, 0u) << "no tool inspector";
+    const Windows opened = launchOn(a);
+    ASSERT_TRUE(opened.document && opened.inspector);
+    const unsigned long window = opened.document, inspector = opened.inspector;
     ASSERT_TRUE(x.moveWindow(window, 600, 450));
     ASSERT_TRUE(x.key(window, "ctrl+4"));
     ASSERT_TRUE(waitForPicture(saturationPreview(a)));
