@@ -3,6 +3,7 @@
 #include "ClarivoFixture.h"
 
 #include "export/JPEGOutput.h"
+#include "platform/foundation/Log.h"
 #include "platform/image/BitmapDecoding.h"
 
 namespace {
@@ -66,6 +67,20 @@ TEST_F(LargePictureOpeningTest, QuittingWhileTheFullPictureDecodesDropsIt) {
     finishDecodings();
     EXPECT_EQ(BitmapDecoding::runningCount(), 0u);
     EXPECT_TRUE(app.documentWindows().empty());
+}
+
+TEST_F(LargePictureOpeningTest, ABrokenOffFileOpensNoWindowAndLogsOneLine) {
+    const std::string path = largeJPEG();
+    Data file;
+    ASSERT_TRUE(readFileContents(path, &file));
+    file.resize(file.size() / 2);
+    ASSERT_TRUE(writeFileAtomically(path, file));
+    LogCapture log;
+    EXPECT_FALSE(app.loadFile(path));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(app.documentWindows().empty());
+    EXPECT_EQ(BitmapDecoding::runningCount(), 0u);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"JPEG picture not read: the data ends early (Premature end of JPEG file)"});
 }
 
 }  // namespace
