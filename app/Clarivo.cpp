@@ -1,5 +1,6 @@
 #include "app/Clarivo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
@@ -169,11 +170,13 @@ void Clarivo::updateActions() {
     ImageFile* document = activeDocument();
     CommitHistory* history = document ? &document->history() : nullptr;
     menu_->updateHistoryItems(validateUndoItem(history), validateRedoItem(history));
+    if (activeWindow_) activeWindow_->copyAction()->setEnabled(!document || document->isComplete());
 }
 
 bool Clarivo::validateMenuItem(int tag) {
     const ImageFile* document = activeDocument();
-    return validateMenuTag(tag, document != nullptr, document && document->isRevertable());
+    return validateMenuTag(tag, document != nullptr, document && document->isRevertable(),
+                           !document || document->isComplete());
 }
 
 // Menu actions
@@ -184,7 +187,7 @@ void Clarivo::loadImage() {
 
 void Clarivo::revertImage() {
     ImageFile* document = activeDocument();
-    if (!document || !document->isRevertable()) return;
+    if (!document || !document->isRevertable() || !document->isComplete()) return;
     // The file is read before the document goes: one that can no longer be read keeps it.
     BusyCursor busy;
     ImageFile::openContentsOfFile(document->filename(), [old = activeWindow_](ImageFile&) {
@@ -232,6 +235,7 @@ int Clarivo::prudentExportTypeForFile(const ImageFile& document) const {
 }
 
 bool Clarivo::autosaveImage(ImageFile& document) {
+    if (!document.isComplete()) return false;
     const int type = prudentExportTypeForFile(document);
     if (type < 0) return saveImageAs(&document, false);
     if (!document.bitmap() || !saveBitmap(*document.bitmap(), document.filename(), type)) return false;
@@ -242,6 +246,7 @@ bool Clarivo::autosaveImage(ImageFile& document) {
 }
 
 bool Clarivo::saveImageAs(ImageFile* document, bool saveTo) {
+    if (document && !document->isComplete()) return false;
     const std::optional<std::string> path =
         saveBitmapAs(savePanel(), document ? document->bitmap().get() : nullptr,
                      document ? document->filename() : std::string(), document ? prudentExportTypeForFile(*document) : -1);
@@ -320,6 +325,11 @@ void Clarivo::setMainWindowEdited() {
     updateActions();
 }
 
+void Clarivo::documentDidComplete(ImageFile& document) {
+    // The tool takes the full picture and Commit, Save and the others come on.
+    if (activeWindow_ && activeWindow_->document() == &document) newContext(activeWindow_);
+}
+
 void Clarivo::willCommit(Module& tool) {
     ImageFile* document = activeDocument();
     if (!document || !document->bitmap() || document->bitmap() != tool.currentBitmap()) return;
@@ -347,7 +357,7 @@ void Clarivo::saveRecipe() {
 
 void Clarivo::applyRecipe() {
     ImageFile* document = activeDocument();
-    if (!document || !document->bitmap()) return;
+    if (!document || !document->bitmap() || !document->isComplete()) return;
     const std::optional<Recipe> recipe = RecipePanels::chooseRecipe();
     if (!recipe || recipe->empty()) return;
     recipe->commitOnto(document->bitmap());

@@ -110,6 +110,7 @@ public:
     void willCommit(Module& tool) override;
     Pasteboard& pasteboard() override { return pasteboard_; }
     bool autosaveImage(ImageFile& document) override;
+    void documentDidComplete(ImageFile& document) override;
 
     ToolInspector& toolInspector() const { return toolInspector_; }
     // File › Open Recent, which every file opened or saved goes to.

@@ -11,6 +11,7 @@
 #include "app/ActionDragView.h"
 #include "engine/AppReq.h"
 #include "engine/Module.h"
+#include "engine/ModuleDocument.h"
 #include "engine/gui/ToolBoxes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -153,7 +154,8 @@ void ToolInspector::showPanel() {
 
 void ToolInspector::contextSwitch() {
     AppReq* requests = AppReq::current();
-    const bool active = requests && requests->activeBitmap();
+    ModuleDocument* document = requests ? requests->activeImageFile() : nullptr;
+    const bool active = requests && requests->activeBitmap() && (!document || document->isComplete());
     commitAction_->setEnabled(active);
     resetAction_->setEnabled(active);
 }

@@ -10,7 +10,11 @@
 #include "engine/CompactBitmap.h"
 #include "engine/Module.h"
 #include "platform/foundation/Pasteboard.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/BitmapDecoding.h"
 #include "platform/image/BitmapImageRep.h"
+#include "platform/image/Decoders.h"
+#include "platform/image/ImageMetadata.h"
 #include "platform/image/EPSImageRep.h"
 #include "platform/image/EPSRendering.h"
 #include "platform/image/ImageRep.h"
@@ -36,7 +40,9 @@ const std::vector<std::string>& pictureTypes() {
 
 void ImageFile::setInterfaceLoader(InterfaceLoader loader) { interfaceLoader() = std::move(loader); }
 
-ImageFile::~ImageFile() = default;
+ImageFile::~ImageFile() {
+    if (fullDecoding_) fullDecoding_->cancel();
+}
 
 std::shared_ptr<ImageFile> ImageFile::make() {
     std::shared_ptr<ImageFile> document(new ImageFile);
@@ -56,7 +62,22 @@ std::shared_ptr<ImageFile> ImageFile::fileDocument(const std::string& path, std:
 }
 
 bool ImageFile::openContentsOfFile(const std::string& path, std::function<void(ImageFile& document)> opened) {
-    std::shared_ptr<ImageRep> rep = ImageRep::imageRepWithContentsOfFile(path);
+    std::shared_ptr<ImageRep> rep;
+    if (isTIFFFile(path)) {
+        rep = ImageRep::imageRepWithContentsOfFile(path);
+    } else {
+        auto data = std::make_shared<Data>();
+        if (!readFileContents(path, data.get())) {
+            logLine("Cannot read the file " + path);
+            return false;
+        }
+        if (hasJPEGSignature(*data)) {
+            std::shared_ptr<ImageFile> document = jpegDocument(path, std::move(data));
+            if (document && opened) opened(*document);
+            return document != nullptr;
+        }
+        rep = ImageRep::imageRepWithData(*data);
+    }
     if (auto vector = std::dynamic_pointer_cast<EPSImageRep>(rep)) {
         EPSRendering::start(vector, [path, opened = std::move(opened)](std::shared_ptr<BitmapImageRep> page) {
             if (!page) return;
@@ -68,6 +89,56 @@ bool ImageFile::openContentsOfFile(const std::string& path, std::function<void(I
     std::shared_ptr<ImageFile> document = fileDocument(path, std::move(rep));
     if (document && opened) opened(*document);
     return document != nullptr;
+}
+
+std::shared_ptr<ImageFile> ImageFile::jpegDocument(const std::string& path, std::shared_ptr<const Data> data) {
+    std::shared_ptr<BitmapImageRep> described = describeJPEG(*data);
+    if (!described) return nullptr;
+    // The camera metadata is read once, here, and given to every bitmap of the file; it is what
+    // decodeBitmap gives the picture.
+    ImageMetadata::readInto(*described, *data);
+    const std::shared_ptr<const ImageMetadata> metadata = described->metadata();
+    const auto withMetadata = [metadata](std::shared_ptr<BitmapImageRep> bitmap) {
+        if (bitmap) bitmap->setMetadata(metadata);
+        return bitmap;
+    };
+    // The window is made first: the scale of the preview is the zoom it will show it at.
+    std::shared_ptr<ImageFile> document = make();
+    if (!document->init()) return nullptr;
+    const int orientation = metadata ? metadata->orientation() : 1;
+    const Size points = described->size();
+    const double zoom = document->autozoomFactor(orientation >= 5 ? Size{points.height, points.width} : points);
+    std::shared_ptr<BitmapImageRep> picture = withMetadata(decodeJPEGAtScale(*data, zoom > 0.5 ? 1 : int(1 / zoom + 0.5)));
+    if (!document->initWithBitmapNamed(document->bitmapForRepresentation(std::move(picture)), path)) {
+        document->close();
+        return nullptr;
+    }
+    document->revertable_ = true;
+    if (zoom > 0.5) return document;
+    std::weak_ptr<ImageFile> weak = document;
+    document->fullDecoding_ = BitmapDecoding::start(
+        [data, withMetadata] { return uprightBitmap(withMetadata(decodeJPEG(*data))); },
+        [weak](std::shared_ptr<BitmapImageRep> full) {
+            if (std::shared_ptr<ImageFile> owner = weak.lock()) owner->fullPictureArrived(std::move(full));
+        });
+    return document;
+}
+
+void ImageFile::fullPictureArrived(std::shared_ptr<BitmapImageRep> picture) {
+    fullDecoding_.reset();
+    std::shared_ptr<CompactBitmap> full = bitmapForRepresentation(std::move(picture));
+    if (!full) {
+        close();
+        return;
+    }
+    const std::shared_ptr<CompactBitmap> preview = bitmap();
+    setBitmapField(full);
+    view()->setBitmap(full);
+    AppReq* requests = AppReq::current();
+    if (Module* module = requests ? requests->activeModule() : nullptr; module && module->currentBitmap() == preview)
+        module->setCurrentBitmap(full);
+    if (requests) requests->documentDidComplete(*this);
+    view()->display();
 }
 
 std::shared_ptr<ImageFile> ImageFile::initWithContentsOfPasteboard(Pasteboard& pasteboard) {
@@ -125,8 +196,10 @@ std::shared_ptr<CompactBitmap> ImageFile::bitmapForRepresentation(std::shared_pt
 
 bool ImageFile::init() {
     if (!BitmapController::init()) return false;
+    // The interface is made once, by the first init.
     const InterfaceLoader& loader = interfaceLoader();
-    if (!loader || !loader(self_.lock()) || !view() || !window()) return false;
+    if (!window() && (!loader || !loader(self_.lock()))) return false;
+    if (!view() || !window()) return false;
     view()->setOwner(this);
     revertable_ = false;
     showsDividerSwitch_ = DisplayPreferences::currentShowsDivider() || DisplayPreferences::currentShowsLabels();
@@ -157,10 +230,11 @@ void ImageFile::getCompression(int* compression, float* factor) const {
     *factor = orgFactor_;
 }
 
-double ImageFile::autozoomFactor() {
-    const Rect frame = bitmap()->frame();
-    const Size doc{static_cast<float>(static_cast<int>(frame.width())),
-                   static_cast<float>(static_cast<int>(frame.height()))};
+double ImageFile::autozoomFactor() { return autozoomFactor(bitmap()->frame().size); }
+
+double ImageFile::autozoomFactor(Size frame) {
+    const Size doc{static_cast<float>(static_cast<int>(frame.width)),
+                   static_cast<float>(static_cast<int>(frame.height))};
     const Size f = window()->getFrameSize(doc);
     const Size screen = window()->screenSize();
     double r = std::max(f.width / double(screen.width), f.height / double(screen.height));
@@ -182,6 +256,7 @@ void ImageFile::replaceBitmap(std::shared_ptr<CompactBitmap> bitmap) {
 }
 
 void ImageFile::close() {
+    if (fullDecoding_) fullDecoding_->cancel();
     history_.clear();
     window()->setDocumentEdited(false);
     window()->close();

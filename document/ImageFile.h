@@ -9,7 +9,9 @@
 #include "document/Divider.h"
 #include "engine/ModuleDocument.h"
 #include "engine/Recipe.h"
+#include "platform/foundation/Data.h"
 
+class BitmapDecoding;
 class BitmapImageRep;
 class ImageRep;
 class Pasteboard;
@@ -42,6 +44,14 @@ public:
                                    std::function<void(ImageFile& document)> opened = {});
 
     ~ImageFile() override;
+
+    // False while the window shows a JPEG file's picture decoded at the scale it is shown at
+    // and the full picture decodes beside the run loop (BitmapDecoding): until it is there
+    // nothing commits onto, saves, copies or reverts the document. When the full picture comes
+    // it takes the preview's place and is drawn; a file whose full picture cannot be decoded
+    // closes its window (the decoder logs why). Large JPEG files open so: those whose initial
+    // zoom is at most 1/2.
+    bool isComplete() const override { return !fullDecoding_; }
 
     // The picture of a file, a pasteboard (any picture type the decoders read) or a
     // representation, nullptr when there is none; the document keeps the compression: a
@@ -103,6 +113,10 @@ private:
     // The document of a file's picture, revertable; nullptr when there is none.
     static std::shared_ptr<ImageFile> fileDocument(const std::string& path,
                                                    std::shared_ptr<ImageRep> rep);
+    // A JPEG file's document: at once for a small picture, through a preview for a large one.
+    static std::shared_ptr<ImageFile> jpegDocument(const std::string& path, std::shared_ptr<const Data> data);
+    void fullPictureArrived(std::shared_ptr<BitmapImageRep> picture);
+    double autozoomFactor(Size frame);
     Size visibleSize() const;
     static void redraw();
     bool takeStep(bool (CommitHistory::*step)(CompactBitmap&));
@@ -117,4 +131,5 @@ private:
     float orgFactor_ = 0;
     Recipe recipe_;
     CommitHistory history_;
+    std::shared_ptr<BitmapDecoding> fullDecoding_;
 };

@@ -51,6 +51,7 @@ void Z7SView::copy() {
 }
 
 void Z7SView::copyTo(Pasteboard& pasteboard) {
+    if (owner() && !owner()->isComplete()) return;  // a preview is not the file's picture
     pasteboard.declareTypes({TIFFType}, nullptr);
     if (bitmap()) pasteboard.setData(bitmap()->TIFFRepresentation(), TIFFType);
 }
@@ -61,6 +62,7 @@ Z7SView* Z7SView::validRequestorForSendType(const std::string& sendType, const s
 
 bool Z7SView::writeSelectionToPasteboard(Pasteboard& pasteboard, const std::vector<std::string>& types) {
     if (std::find(types.begin(), types.end(), TIFFType) == types.end()) return false;
+    if (owner() && !owner()->isComplete()) return false;
     copyTo(pasteboard);
     return true;
 }

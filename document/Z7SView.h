@@ -11,7 +11,8 @@ class Pasteboard;
 // the mouse (a press in the central region or away from the line moves it, a press near the
 // line close to an edge turns it; the choice holds for the whole drag), Tab toggling divider
 // and labels, Copy and the Services answers. Copy puts the committed picture on the
-// pasteboard as TIFF in the picture's own compression.
+// pasteboard as TIFF in the picture's own compression; neither gives a preview that stands in
+// for the picture (see ImageFile::isComplete).
 class Z7SView : public BitmapView {
 public:
     static constexpr const char* TIFFType = "image/tiff";

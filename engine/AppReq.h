@@ -52,6 +52,8 @@ public:
     // and compression choose, through Save As when it has no usable file. False when nothing
     // was saved.
     virtual bool autosaveImage(ImageFile& document) = 0;
+    // The document's full picture has taken the place of its preview (see ImageFile::isComplete).
+    virtual void documentDidComplete(ImageFile&) {}
 
     // The active tool's picture and its settings as an action description; nothing and
     // empty without a tool.

@@ -2,6 +2,7 @@
 
 #include "engine/AppReq.h"
 #include "engine/CompactBitmap.h"
+#include "engine/ModuleDocument.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ThreadPool.h"
@@ -102,7 +103,10 @@ void Module::commit(const void* sender) {
     const int h = currentBitmap_ ? currentBitmap_->pixelsHigh() : 0;
     const int savedWide = pixelsWide_, savedHigh = pixelsHigh_;
     const Rect savedFrame = frame_;
-    if (AppReq* requests = AppReq::current(); requests && currentBitmap_) requests->willCommit(*this);
+    AppReq* requests = AppReq::current();
+    if (ModuleDocument* document = requests ? requests->activeImageFile() : nullptr; document && !document->isComplete())
+        return;
+    if (requests && currentBitmap_) requests->willCommit(*this);
     pixelsWide_ = w;
     pixelsHigh_ = h;
     frame_ = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
@@ -121,7 +125,7 @@ void Module::commit(const void* sender) {
     dropStores();
     sourceChanged(sender);
 
-    if (AppReq* requests = AppReq::current()) {
+    if (requests) {
         if (currentBitmap_) requests->moduleDidCommit(*this);
         requests->setMainWindowEdited();
     }

@@ -116,8 +116,10 @@ struct Job {
     FilterDestination destination;
 };
 
-// Creates the compressor and compresses row by row. The library's errors jump back to the
-// caller's setjmp, so nothing here may own memory across a library call.
+// Creates the compressor and compresses. Rows the bitmap holds as they are written go to the
+// library straight from its memory, a band at a time; the others are read into row first.
+// The library's errors jump back to the caller's setjmp, so nothing here may own memory across
+// a library call.
 void compress(Job* job, const BitmapImageRep& bitmap, int qFactor, const BitmapSampleReader& reader,
               JSAMPLE* row) {
     jpeg_compress_struct& cinfo = job->cinfo;
@@ -125,18 +127,22 @@ void compress(Job* job, const BitmapImageRep& bitmap, int qFactor, const BitmapS
     cinfo.dest = &job->destination.library;
     setParameters(cinfo, bitmap, qFactor);
     jpeg_start_compress(&cinfo, TRUE);
-    int w = bitmap.pixelsWide(), h = bitmap.pixelsHigh();
-    for (int y = 0; y < h; ++y) {
-        // libjpeg only reads the rows it is given.
-        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(reader.directRow(y))};
-        if (!rows[0]) {
+    const int w = bitmap.pixelsWide(), h = bitmap.pixelsHigh();
+    constexpr int band = 16;  // the tallest MCU row
+    JSAMPROW rows[band];
+    for (int y = 0; y < h;) {
+        int count = 0;
+        if (reader.directRow(y)) {
+            // libjpeg only reads the rows it is given.
+            for (; count < band && y + count < h; ++count)
+                rows[count] = const_cast<JSAMPLE*>(reader.directRow(y + count));
+        } else {
+            for (int x = 0; x < w; x += BitmapSampleReader::maximumPiece)
+                reader.read(x, y, std::min(BitmapSampleReader::maximumPiece, w - x), row + x * reader.components());
             rows[0] = row;
-            for (int x = 0; x < w; x += BitmapSampleReader::maximumPiece) {
-                int count = std::min(BitmapSampleReader::maximumPiece, w - x);
-                reader.read(x, y, count, row + x * reader.components());
-            }
+            count = 1;
         }
-        jpeg_write_scanlines(&cinfo, rows, 1);
+        y += int(jpeg_write_scanlines(&cinfo, rows, JDIMENSION(count)));
     }
     jpeg_finish_compress(&cinfo);
 }
@@ -153,7 +159,8 @@ bool writeJPGimageData(const BitmapImageRep& bitmap, QVNullEncodeFilter& filter,
 
     int code = QVColorSpaceFromNamedSpace(bitmap.colorSpaceName());
     BitmapSampleReader reader(bitmap, jpegColourClass(code) == JCS_RGB ? QVDeviceRGBColorSpace : code);
-    std::vector<JSAMPLE> row(static_cast<size_t>(w) * static_cast<size_t>(reader.components()));
+    // A row to read into, for bitmaps whose rows are not the ones written.
+    std::vector<JSAMPLE> row(reader.directRow(0) ? 0 : static_cast<size_t>(w) * static_cast<size_t>(reader.components()));
 
     // Everything this frame owns is set up before setjmp and left alone after it; the library
     // changes the job only through pointers.

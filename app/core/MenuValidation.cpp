@@ -10,12 +10,13 @@ HistoryMenuItem historyItem(const std::string& verb, const std::string& step) {
 
 }  // namespace
 
-bool validateMenuTag(int tag, bool hasActiveDocument, bool activeDocumentIsRevertable) {
+bool validateMenuTag(int tag, bool hasActiveDocument, bool activeDocumentIsRevertable,
+                     bool activeDocumentIsComplete) {
     switch (tag) {
     case 10:
-    case 13: return hasActiveDocument && activeDocumentIsRevertable;
+    case 13: return hasActiveDocument && activeDocumentIsRevertable && activeDocumentIsComplete;
     case 11:
-    case 12: return hasActiveDocument;
+    case 12: return hasActiveDocument && activeDocumentIsComplete;
     default: return true;
     }
 }

@@ -51,10 +51,10 @@ DocumentWindow::DocumentWindow() : area_(new BitmapScrollArea(this, this)) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area_);
     setMinimumSize(220, 140);
-    auto* copy = new QAction(this);
-    copy->setShortcut(QKeySequence::Copy);
-    connect(copy, &QAction::triggered, this, [this] { if (view_) view_->copy(); });
-    addAction(copy);
+    copy_ = new QAction(this);
+    copy_->setShortcut(QKeySequence::Copy);
+    connect(copy_, &QAction::triggered, this, [this] { if (view_) view_->copy(); });
+    addAction(copy_);
     auto* closing = new QAction(this);
     closing->setShortcut(QKeySequence::Close);
     connect(closing, &QAction::triggered, this, [this] { close(); });

@@ -33,6 +33,8 @@ public:
 
     Z7SView* view() const { return view_; }
     BitmapScrollArea* scrollArea() const { return area_; }
+    // Copy of the picture (the window's own key); the application enables it.
+    QAction* copyAction() const { return copy_; }
 
     Rect frame() const override;
     Size minSize() const override;
@@ -79,6 +81,7 @@ private:
     static inline int made_ = 0;
     const int serial_ = ++made_;  // the order in which windows were made
     QAction* leaveFullScreen_ = nullptr;
+    QAction* copy_ = nullptr;
     QRect normalGeometry_;
     QSize maximum_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};  // the content's, for the picture
     BitmapScrollArea* area_;

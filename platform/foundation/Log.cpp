@@ -7,10 +7,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
 LogCapture* activeCapture = nullptr;
+// Lines may come from a worker thread (a decoding beside the run loop).
+std::mutex lineLock;
 }
 
 LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
@@ -24,6 +27,7 @@ bool LogCapture::contains(const std::string& fragment) const {
 }
 
 void logLine(const std::string& message) {
+    const std::lock_guard<std::mutex> lock(lineLock);
     if (activeCapture) {
         activeCapture->lines_.push_back(message);
         return;

@@ -36,7 +36,7 @@ std::shared_ptr<BitmapImageRep> withMetadata(std::shared_ptr<BitmapImageRep> rep
 std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data) {
     if (hasTIFFSignature(data.data(), data.size())) return withMetadata(decodeTIFF(data), data);
     if (startsWith(data, "\x89PNG\r\n\x1a\n")) return withMetadata(decodePNG(data), data);
-    if (startsWith(data, "\xff\xd8\xff")) return withMetadata(decodeJPEG(data), data);
+    if (hasJPEGSignature(data)) return withMetadata(decodeJPEG(data), data);
     if (startsWith(data, "GIF87a") || startsWith(data, "GIF89a")) return decodeGIF(data);
     if (startsWith(data, "BM")) return decodeBMP(data);
     if (data.size() >= 2 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
@@ -44,6 +44,8 @@ std::shared_ptr<BitmapImageRep> decodeBitmap(const Data& data) {
     logLine("Picture not read: unknown file format");
     return nullptr;
 }
+
+bool hasJPEGSignature(const Data& data) { return startsWith(data, "\xff\xd8\xff"); }
 
 std::shared_ptr<BitmapImageRep> makeDecodedBitmap(uint64_t pixelsWide, uint64_t pixelsHigh,
                                                   int samplesPerPixel, bool hasAlpha,

@@ -24,6 +24,13 @@ bool isTIFFFile(const std::string& path);
 std::shared_ptr<BitmapImageRep> decodeTIFFAtPath(const std::string& path, bool pixels);
 std::shared_ptr<BitmapImageRep> decodePNG(const Data& data);
 std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data);
+// Whether the bytes begin as a JPEG stream does.
+bool hasJPEGSignature(const Data& data);
+// decodeJPEG at 1/denominator (1, 2, 4 or 8) of the pixels each way, through libjpeg's DCT
+// scaling; the size in points stays the whole picture's.
+std::shared_ptr<BitmapImageRep> decodeJPEGAtScale(const Data& data, int denominator);
+// The bitmap of decodeJPEG without its pixels (as initWithLayout makes one).
+std::shared_ptr<BitmapImageRep> describeJPEG(const Data& data);
 std::shared_ptr<BitmapImageRep> decodeGIF(const Data& data);
 std::shared_ptr<BitmapImageRep> decodeBMP(const Data& data);
 std::shared_ptr<BitmapImageRep> decodePNM(const Data& data);

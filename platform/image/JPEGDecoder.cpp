@@ -182,7 +182,22 @@ struct Decompression {
 
 }  // namespace
 
-std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) {
+namespace {
+
+// The picture's size in points: by the JFIF density where there is one, else a point a pixel.
+Size pointsOf(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0 &&
+        (cinfo.density_unit == 1 || cinfo.density_unit == 2)) {
+        const double perInch = cinfo.density_unit == 1 ? 1.0 : 2.54;
+        return Size{float(cinfo.image_width * 72.0 / (cinfo.X_density * perInch)),
+                    float(cinfo.image_height * 72.0 / (cinfo.Y_density * perInch))};
+    }
+    return Size{float(cinfo.image_width), float(cinfo.image_height)};
+}
+
+// The picture decoded at 1/denominator of its pixels each way (libjpeg's DCT scaling), or,
+// without pixels, only described; the size in points is always the whole picture's.
+std::shared_ptr<BitmapImageRep> decode(const Data& data, int denominator, bool pixels) {
     DecoderMessages messages("JPEG");
     Decompression jpeg(&messages);
     jpeg_decompress_struct& cinfo = jpeg.cinfo;
@@ -206,29 +221,44 @@ std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) {
         cinfo.out_color_space = JCS_RGB;
         break;
     }
-    // RGB goes to the document's pixel store as it is decoded, without a copy.
-    auto rep = makeDecodedBitmap(cinfo.image_width, cinfo.image_height, samples, false, *space,
-                                 messages, coefficientBytes(cinfo), samples == 3);
-    if (!rep) return nullptr;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(denominator);
+    jpeg_calc_output_dimensions(&cinfo);
+    std::shared_ptr<BitmapImageRep> rep;
+    if (!pixels) {
+        rep = BitmapImageRep::initWithLayout(int(cinfo.image_width), int(cinfo.image_height), 8, samples, false,
+                                             false, *space);
+        if (!rep) return messages.fail("corrupt data");
+    } else {
+        // RGB goes to the document's pixel store as it is decoded, without a copy.
+        rep = makeDecodedBitmap(cinfo.output_width, cinfo.output_height, samples, false, *space, messages,
+                                coefficientBytes(cinfo), samples == 3);
+        if (!rep) return nullptr;
+    }
     rep->setMetadata(ImageMetadata::initWithICCProfile(jpeg.iccProfile()));
     const int quality = estimateQuality(cinfo);
-    if (!jpeg.readPixels(rep->bitmapData(), rep->bytesPerRow(),
-                         OpeningBudget::pictureBytes(cinfo.image_width, cinfo.image_height, 8, samples, false, false)))
+    if (pixels &&
+        !jpeg.readPixels(rep->bitmapData(), rep->bytesPerRow(),
+                         OpeningBudget::pictureBytes(cinfo.output_width, cinfo.output_height, 8, samples, false, false)))
         return messages.fail(
             jpeg.manager.reachedEnd     ? "the data ends early"
             : jpeg.manager.tooManyScans ? "more than " + std::to_string(maximumScans) + " scans"
                                         : "corrupt data");
-
-    if (cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0 &&
-        (cinfo.density_unit == 1 || cinfo.density_unit == 2)) {
-        const double perInch = cinfo.density_unit == 1 ? 1.0 : 2.54;
-        rep->setSize(Size{float(rep->pixelsWide() * 72.0 / (cinfo.X_density * perInch)),
-                          float(rep->pixelsHigh() * 72.0 / (cinfo.Y_density * perInch))});
-    }
+    rep->setSize(pointsOf(cinfo));
     rep->setCompression(6, factorOfQuality(quality));
     messages.logWarnings();
     return rep;
 }
+
+}  // namespace
+
+std::shared_ptr<BitmapImageRep> decodeJPEG(const Data& data) { return decode(data, 1, true); }
+
+std::shared_ptr<BitmapImageRep> decodeJPEGAtScale(const Data& data, int denominator) {
+    return decode(data, denominator, true);
+}
+
+std::shared_ptr<BitmapImageRep> describeJPEG(const Data& data) { return decode(data, 1, false); }
 
 float estimateJPEGFactor(const uint8_t* stream, size_t length) {
     DecoderMessages messages("JPEG");
