@@ -3,21 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Running.h"
 #include "platform/image/BitmapImageRep.h"
-
-namespace {
-
-// Dropped when the program ends, which waits for the workers still running.
-std::vector<std::shared_ptr<BitmapDecoding>>& running() {
-    static std::vector<std::shared_ptr<BitmapDecoding>> decodings;
-    return decodings;
-}
-
-}  // namespace
 
 BitmapDecoding::~BitmapDecoding() {
     if (worker_.joinable()) worker_.join();
@@ -29,7 +18,7 @@ std::shared_ptr<BitmapDecoding> BitmapDecoding::start(Work work, Completion done
     std::shared_ptr<BitmapDecoding> decoding(new BitmapDecoding);
     decoding->done_ = std::move(done);
     BitmapDecoding* self = decoding.get();
-    running().push_back(decoding);
+    Running<BitmapDecoding>::hold(decoding);
     if (::pipe2(self->signal_, O_CLOEXEC) != 0) {
         // Without a pipe to watch the work runs here; its end still comes from the loop.
         logLine("No pipe for a decoding beside the run loop; decoding at once");
@@ -47,20 +36,15 @@ std::shared_ptr<BitmapDecoding> BitmapDecoding::start(Work work, Completion done
     return decoding;
 }
 
-size_t BitmapDecoding::runningCount() { return running().size(); }
+size_t BitmapDecoding::runningCount() { return Running<BitmapDecoding>::count(); }
 
 void BitmapDecoding::end() {
     RunLoop::current().cancelPerforms(this);
     if (worker_.joinable()) worker_.join();
     std::shared_ptr<BitmapImageRep> bitmap = std::move(bitmap_);
     Completion done = std::move(done_);
-    // Ended before the completion runs, which may start other decodings.
-    std::shared_ptr<BitmapDecoding> self;
-    std::erase_if(running(), [&](std::shared_ptr<BitmapDecoding>& d) {
-        if (d.get() != this) return false;
-        self = std::move(d);
-        return true;
-    });
-    self.reset();  // this is gone from here on
+    // Ended before the completion runs, which may start other decodings; this is gone from
+    // here on.
+    Running<BitmapDecoding>::release(this);
     if (done) done(std::move(bitmap));
 }

@@ -1,21 +1,10 @@
 #include "platform/image/EPSRendering.h"
 
-#include <vector>
-
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Running.h"
 #include "platform/image/BitmapImageRep.h"
 #include "platform/image/EPSImageRep.h"
 #include "platform/image/GhostscriptJob.h"
-
-namespace {
-
-// Dropped when the program ends, which kills the gs of every rendering still running.
-std::vector<std::shared_ptr<EPSRendering>>& running() {
-    static std::vector<std::shared_ptr<EPSRendering>> renderings;
-    return renderings;
-}
-
-}  // namespace
 
 EPSRendering::~EPSRendering() = default;
 
@@ -24,7 +13,7 @@ void EPSRendering::start(std::shared_ptr<const EPSImageRep> picture, Completion 
     rendering->picture_ = std::move(picture);
     rendering->done_ = std::move(done);
     rendering->job_ = rendering->picture_->startRendering();
-    running().push_back(rendering);
+    Running<EPSRendering>::hold(rendering);
     EPSRendering* self = rendering.get();
     if (!self->job_ || self->job_->isFinished()) {
         // The completion never runs inside the call that started the rendering.
@@ -39,7 +28,7 @@ void EPSRendering::start(std::shared_ptr<const EPSImageRep> picture, Completion 
     self->watch();
 }
 
-size_t EPSRendering::runningCount() { return running().size(); }
+size_t EPSRendering::runningCount() { return Running<EPSRendering>::count(); }
 
 void EPSRendering::watch() {
     RunLoop::current().performWhenReadable(job_->descriptor(), [this] { poll(); }, this);
@@ -54,13 +43,8 @@ void EPSRendering::end() {
     RunLoop::current().cancelPerforms(this);
     std::shared_ptr<BitmapImageRep> page = job_ ? picture_->renderedPage(*job_) : nullptr;
     Completion done = std::move(done_);
-    // Ended before the completion runs, which may start other renderings.
-    std::shared_ptr<EPSRendering> self;
-    std::erase_if(running(), [&](std::shared_ptr<EPSRendering>& r) {
-        if (r.get() != this) return false;
-        self = std::move(r);
-        return true;
-    });
-    self.reset();  // this is gone from here on
+    // Ended before the completion runs, which may start other renderings; this is gone from
+    // here on.
+    Running<EPSRendering>::release(this);
     if (done) done(std::move(page));
 }
